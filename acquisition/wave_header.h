@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tolma::acquisition {
+
+inline constexpr int kWaveHeaderBytes = 44;
+using WaveHeader = std::array<uint8_t, kWaveHeaderBytes>;
+
+// The canonical header of a mono 11025 Hz PCM file with that many data bytes.
+WaveHeader BuildWaveHeader(uint16_t bytesPerSample, int32_t dataBytes);
+
+// The fields the program reads from a header.
+uint16_t HeaderSampleRateLow16(const WaveHeader& header);
+uint16_t HeaderBlockAlignment(const WaveHeader& header);
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,39 @@
+#include "platform/headless/headless_window.h"
+
+namespace tolma::platform::headless {
+
+void HeadlessWindow::SetTitle(std::string_view text) {
+  title.assign(text);
+  titles.push_back(title);
+  if (onTitle) onTitle(title);
+}
+
+MessageAnswer HeadlessWindow::ShowMessage(std::string_view text,
+                                          std::optional<std::string_view> caption,
+                                          MessageIcon icon, MessageButtons buttons) {
+  Message m{std::string(text), std::nullopt, icon, buttons};
+  if (caption) m.caption = std::string(*caption);
+  messages.push_back(m);
+  if (onMessage) onMessage(m);
+  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  if (answers.empty()) return MessageAnswer::No;
+  const MessageAnswer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+void HeadlessWindow::SetMenuItemEnabled(int id, bool enabled) { menuEnabled[id] = enabled; }
+
+void HeadlessWindow::Invalidate(const Rect*) { ++invalidations; }
+
+void HeadlessWindow::SetCursor(Cursor c) { cursor = c; }
+
+bool HeadlessWindow::DispatchPendingEvent() {
+  if (events.empty()) return false;
+  auto event = std::move(events.front());
+  events.pop_front();
+  event();
+  return true;
+}
+
+}  // namespace tolma::platform::headless

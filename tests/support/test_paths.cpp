@@ -1,0 +1,20 @@
+#include "support/test_paths.h"
+
+namespace tolma::test {
+
+std::filesystem::path SharedDir() {
+  return std::filesystem::path(TOLMA_SOURCE_DIR).parent_path() / "shared";
+}
+
+bool HaveShared() { return std::filesystem::exists(SharedDir() / "golden" / "cases.txt"); }
+
+std::filesystem::path TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("tolma-test-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string CliPath() { return TOLMA_CLI_PATH; }
+
+}  // namespace tolma::test
