@@ -4,14 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/rect.h"
+
 namespace tolma::platform {
 
-struct Rect {
-  int16_t left = 0;
-  int16_t top = 0;
-  int16_t right = 0;
-  int16_t bottom = 0;
-};
+using tolma::Rect;
 
 enum class MessageIcon { None, Stop, Exclamation };
 enum class MessageButtons { Ok, YesNo };

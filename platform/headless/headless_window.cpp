@@ -29,6 +29,7 @@ void HeadlessWindow::Invalidate(const Rect*) { ++invalidations; }
 void HeadlessWindow::SetCursor(Cursor c) { cursor = c; }
 
 bool HeadlessWindow::DispatchPendingEvent() {
+  if (onDispatch) onDispatch();
   if (events.empty()) return false;
   auto event = std::move(events.front());
   events.pop_front();

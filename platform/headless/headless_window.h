@@ -34,6 +34,8 @@ class HeadlessWindow : public Window {
   std::function<void(const std::string&)> onTitle;
   // Called with every message box as it is shown.
   std::function<void(const Message&)> onMessage;
+  // Called each time a loop offers to let an event through.
+  std::function<void()> onDispatch;
 
   // Answers for yes/no boxes, in order; without one the answer is No.
   std::deque<MessageAnswer> answers;

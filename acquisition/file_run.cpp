@@ -1,0 +1,83 @@
+#include "acquisition/file_run.h"
+
+#include <cstdio>
+
+#include "acquisition/convert_block.h"
+#include "acquisition/wave_file.h"
+
+namespace tolma::acquisition {
+namespace {
+
+using engine::RunActive;
+using engine::RunFile;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+void SetCursor(Program& program, int16_t state) {
+  program.view.cursorState = state;
+  program.window.SetCursor(state == 1 ? platform::Cursor::Wait : platform::Cursor::Arrow);
+}
+
+bool MoreBlocks(const Program& program) {
+  const engine::RunStatus& s = program.run.status;
+  const int32_t blocks = (s.waveDataBytes / engine::kBlockSamples) / s.bytesPerSample;
+  return s.runCount < blocks && s.Has(RunFile) && s.Has(RunActive) &&
+         program.decoder.progress().pictureLineCount < program.picture.maxLines;
+}
+
+}  // namespace
+
+void DecodeWaveFile(Program& program) {
+  RunState& run = program.run;
+  engine::RunStatus& status = run.status;
+  status.detectLevel1 = 0;
+  status.detectCount1 = 0;
+  run.detectCount2 = 0;
+  run.secondStartTone = 0;
+  run.toggle = 0;
+  status.runMode = RunActive;
+
+  if (program.decoder.SetUp(status) != 0) {
+    status.runMode = 0;
+    program.window.ShowMessage("case 20: SetUp", std::nullopt, MessageIcon::Stop,
+                               MessageButtons::Ok);
+    return;
+  }
+  if (OpenWaveInput(program) != 0) {
+    status.runMode = 0;
+    program.decoder.FinishPicture();
+    program.window.ShowMessage("case 20: Input", std::nullopt, MessageIcon::Stop,
+                               MessageButtons::Ok);
+    return;
+  }
+  SetCursor(program, 1);
+  status.runMode = RunActive | RunFile;
+  program.updateMenuState();
+  status.runCount = 0;
+
+  const size_t blockBytes = static_cast<size_t>(engine::kBlockSamples) * status.bytesPerSample;
+  while (MoreBlocks(program)) {
+    // A block that cannot be read whole ends the run: no sample past the data
+    // is ever decoded.
+    if (run.fileHandle.Read(program.hData1.data(), blockBytes) !=
+        static_cast<int64_t>(blockBytes)) {
+      break;
+    }
+    ConvertBlock(program.hData1.data(), status.bytesPerSample, status.sampleScale,
+                 program.hfData.data());
+    program.decoder.ProcessBlock(program.hfData.data(), status);
+    program.window.DispatchPendingEvent();
+    ++status.runCount;
+  }
+
+  run.fileHandle.Close();
+  status.runMode = 0;
+  program.decoder.FinishPicture();
+  char title[81];
+  std::snprintf(title, sizeof title, "%s", status.waveFileName.c_str());
+  program.window.SetTitle(title);
+  program.updateMenuState();
+  SetCursor(program, 0);
+}
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "acquisition/run_state.h"
+#include "config/parameter_set.h"
+#include "engine/decoder.h"
+#include "engine/decoder_state.h"
+#include "picture/bmp_file.h"
+#include "picture/picture_store.h"
+#include "picture/view.h"
+#include "platform/window.h"
+
+namespace tolma::acquisition {
+
+// One program's worth of state: parameters, picture, view, runs and the
+// decoder. Several can live side by side (batch decoding on all cores).
+struct Program {
+  Program(platform::Window& mainWindow, const config::StartupSettings& startup)
+      : window(mainWindow),
+        settings(startup),
+        picture(picture::CreatePictureStore(startup.bitmapKBytes)),
+        decoder(engine::DecoderContext{parameters, settings, picture, view, window}) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  platform::Window& window;
+  config::ParameterSet parameters;
+  const config::StartupSettings settings;
+  config::PresetTable presets{};
+  config::PresetSelection presetSelection;
+  picture::PictureStore picture;
+  picture::BmpFileHeader bmpFileHeader;
+  picture::ViewState view;
+  RunState run;
+  engine::Decoder decoder;
+
+  std::array<float, engine::kBlockSamples> hfData{};
+  std::array<uint8_t, 2 * engine::kBlockSamples> hData1{};
+
+  // Refreshes the menu from the run mode and the picture; the window sets it.
+  std::function<void()> updateMenuState = [] {};
+};
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "acquisition/wave_header.h"
+#include "engine/run_status.h"
+#include "platform/file.h"
+
+namespace tolma::acquisition {
+
+// The state of runs: the run-mode word and what the file run and recordings keep.
+struct RunState {
+  engine::RunStatus status;  // run mode, counts and names the decoder reads
+  int16_t toggle = 0;        // which capture buffer came back last
+  int16_t waveInputReady = 0;
+  WaveHeader waveHeader{};
+  int32_t waveSampleCount = 0;
+  int32_t fastForwardBytes = 0;
+  platform::File fileHandle;
+  int16_t autoSaveWave = 0;
+  int16_t autoSaveBitmap = 0;
+  // Stand-by detector counters that a file run starts from 0.
+  int16_t detectCount2 = 0;
+  int16_t secondStartTone = 0;
+};
+
+}  // namespace tolma::acquisition

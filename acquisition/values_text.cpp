@@ -1,0 +1,24 @@
+#include "acquisition/values_text.h"
+
+#include <cstdio>
+
+namespace tolma::acquisition {
+
+std::string CalibrationValuesText(const Program& program) {
+  const engine::Decoder& d = program.decoder;
+  const double phaseStep = d.frontEnd().phaseStep;
+  const double nominalRate = config::kNominalSampleRate;
+  const double subcarrier = phaseStep * program.settings.fsCorrection * nominalRate * 0.5;
+  const double correction = program.parameters.subcarrierHz / (phaseStep * nominalRate) * 2;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
+                "fs-Correction %1.5f\nPeak Values %.3f..%.3f",
+                static_cast<long>(program.run.status.runCount),
+                static_cast<double>(d.lineSync().inputLineCount), d.progress().pictureLineCount,
+                subcarrier, correction, static_cast<double>(d.calibration().peakMin),
+                static_cast<double>(d.calibration().peakMax));
+  return text;
+}
+
+}  // namespace tolma::acquisition

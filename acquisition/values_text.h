@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "acquisition/program.h"
+
+namespace tolma::acquisition {
+
+// The Values box of the last run: counts, the tracked subcarrier, the measured
+// sampling-rate correction and the peak values.
+std::string CalibrationValuesText(const Program& program);
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,54 @@
+#include "cli/cli_main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/decode_command.h"
+#include "cli/synth_command.h"
+#include "config/parameter_names.h"
+
+namespace tolma::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tolma-cli COMMAND [options]\n"
+    "\n"
+    "Commands:\n"
+    "  decode IN.wav [-o OUT.bmp] ...   decode a recording into a picture\n"
+    "  synth apt|wefax -o OUT.wav ...   make a test recording with a known picture\n"
+    "  parameters                       list the names that --set takes\n"
+    "\n"
+    "tolma-cli COMMAND --help tells more.\n";
+
+int ListParameters() {
+  for (std::string_view name : config::ParameterNames()) {
+    std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::puts("tolma-cli 0.1.0");
+    return 0;
+  }
+  if (command == "decode") return RunDecode(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "synth") return RunSynth(argc - 1, argv + 1);
+  if (command == "parameters") return ListParameters();
+  std::fprintf(stderr, "tolma-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace tolma::cli

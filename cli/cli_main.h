@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tolma::cli {
+
+int Main(int argc, char** argv);
+
+}  // namespace tolma::cli

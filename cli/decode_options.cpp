@@ -1,0 +1,78 @@
+#include "cli/decode_options.h"
+
+namespace tolma::cli {
+
+const char* const kDecodeUsage =
+    "usage: tolma-cli decode IN.wav [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
+    "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
+    "                        [--quiet] [--trace FILE]\n"
+    "\n"
+    "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
+    "and writes the picture as Save as would (default: the input's base name with .bmp,\n"
+    "in the current folder).\n"
+    "\n"
+    "  -o OUT.bmp        where to write the BMP\n"
+    "  --png OUT.png     also write the picture as PNG\n"
+    "  --config FILE     read start-up settings and presets from a tolma.dat\n"
+    "  --preset N|NAME   apply preset N (0..11) or the preset of that name, as the\n"
+    "                    dialog's preset button does\n"
+    "  --set name=value  set a decoding parameter or start-up setting by its name\n"
+    "                    (tolma-cli parameters lists them)\n"
+    "  --values          print the calibration values of the run on stdout\n"
+    "  --titles          print every status text of the run on stderr\n"
+    "  --quiet           no progress on stderr\n"
+    "  --trace FILE      write the line synchroniser's events to FILE\n"
+    "\n"
+    "--config, --preset and --set apply in the order given; later ones win.\n"
+    "Exit codes: 0 picture written, 1 no picture line decoded (nothing written),\n"
+    "2 usage error, 3 input refused or unreadable, 4 output could not be written.\n";
+
+std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
+                                              DecodeOptions& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-o" || a == "--png" || a == "--config" || a == "--preset" || a == "--set" ||
+        a == "--trace") {
+      if (!value(v)) return "option " + a + " needs a value";
+      if (a == "-o") options.bmpOutput = v;
+      if (a == "--png") options.pngOutput = v;
+      if (a == "--trace") options.traceOutput = v;
+      if (a == "--config") options.changes.push_back({ParameterChange::Kind::Config, v});
+      if (a == "--preset") options.changes.push_back({ParameterChange::Kind::Preset, v});
+      if (a == "--set") {
+        if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
+        options.changes.push_back({ParameterChange::Kind::Set, v});
+      }
+    } else if (a == "--values") {
+      options.values = true;
+    } else if (a == "--titles") {
+      options.titles = true;
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return "unknown option " + a;
+    } else if (options.input.empty()) {
+      options.input = a;
+    } else {
+      return "only one input file, not also '" + a + "'";
+    }
+  }
+  if (options.input.empty()) return "no input file";
+  return std::nullopt;
+}
+
+std::string ProposedBitmapName(const std::string& waveFileName) {
+  const size_t slash = waveFileName.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? waveFileName : waveFileName.substr(slash + 1);
+  base = base.substr(0, base.find('.'));
+  if (base.size() < 50) base += ".bmp";
+  return base;
+}
+
+}  // namespace tolma::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolma::cli {
+
+// One change of the parameters, applied in command-line order: later ones win.
+struct ParameterChange {
+  enum class Kind { Config, Preset, Set } kind;
+  std::string text;  // file, preset number or name, or name=value
+};
+
+struct DecodeOptions {
+  std::string input;
+  std::optional<std::string> bmpOutput;
+  std::optional<std::string> pngOutput;
+  std::optional<std::string> traceOutput;
+  std::vector<ParameterChange> changes;
+  bool values = false;
+  bool titles = false;
+  bool quiet = false;
+};
+
+// Parses the words after "decode"; an error text for a usage error.
+std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
+                                              DecodeOptions& options);
+
+// The name Save as proposes for a picture of that recording: its base name
+// (after the last / or \, up to the first .) with .bmp.
+std::string ProposedBitmapName(const std::string& waveFileName);
+
+extern const char* const kDecodeUsage;
+
+}  // namespace tolma::cli

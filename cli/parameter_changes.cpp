@@ -1,0 +1,75 @@
+#include "cli/parameter_changes.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+
+#include "config/configuration_file.h"
+#include "config/parameter_names.h"
+
+namespace tolma::cli {
+namespace {
+
+std::optional<std::string> ReadConfig(const std::string& path, Parameters& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read the configuration file " + path;
+  // Only the first 8192 bytes of the file count.
+  std::string text(8192, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  config::Configuration start;
+  start.settings = out.settings;
+  start.presets = out.presets;
+  start.audio16Bit = out.parameters.audio16Bit;
+  const config::Configuration c = config::ParseConfiguration(text, start);
+  out.settings = c.settings;
+  out.presets = c.presets;
+  out.parameters.audio16Bit = c.audio16Bit;
+  return std::nullopt;
+}
+
+std::optional<int> PresetIndex(const std::string& text, const config::PresetTable& presets) {
+  for (int i = 0; i < config::kPresetCount; ++i) {
+    const config::Preset& p = presets[static_cast<size_t>(i)];
+    if (p.NameLength() > 0 && strcasecmp(p.NameText(), text.c_str()) == 0) return i;
+  }
+  if (!text.empty() && text.size() <= 2 &&
+      std::isdigit(static_cast<unsigned char>(text[0])) &&
+      std::isdigit(static_cast<unsigned char>(text.back()))) {
+    const int n = std::stoi(text);
+    if (n < config::kPresetCount) return n;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyParameterChanges(const std::vector<ParameterChange>& changes,
+                                                 Parameters& out) {
+  for (const ParameterChange& change : changes) {
+    switch (change.kind) {
+      case ParameterChange::Kind::Config:
+        if (auto error = ReadConfig(change.text, out)) return error;
+        break;
+      case ParameterChange::Kind::Preset: {
+        const std::optional<int> index = PresetIndex(change.text, out.presets);
+        if (!index) return "no preset '" + change.text + "' (a number 0..11 or a preset's name)";
+        config::ApplyPreset(out.presets, *index, out.parameters, out.selection);
+        break;
+      }
+      case ParameterChange::Kind::Set: {
+        const size_t eq = change.text.find('=');
+        if (auto error = config::SetNamedValue(change.text.substr(0, eq),
+                                               change.text.substr(eq + 1), out.parameters,
+                                               out.settings)) {
+          return error;
+        }
+        break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tolma::cli

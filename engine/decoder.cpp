@@ -1,0 +1,185 @@
+#include "engine/decoder.h"
+
+#include <cmath>
+
+#include "base/numeric.h"
+#include "engine/sine_table.h"
+
+namespace tolma::engine {
+
+Decoder::Decoder(const DecoderContext& context) : ctx_(context) {}
+
+int16_t Decoder::ProcessBlock(const float* hfData, const RunStatus& run) {
+  if (sync_.lineSynced == 1 && run.Has(RunFile)) ShowProgress(run);
+
+  for (int i = 0; i < kBlockSamples; ++i) {
+    const int64_t sample = samplesBefore_ + i;
+    DcBlocker(hfData[i]);
+    AdvanceClock();
+
+    if (cfg_.lockMode != 0 || run.Has(RunStartSubcarrier)) {
+      const float y1 = front_.subcarrier.y1;
+      const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
+      front_.carrierOut = y;
+      if (cfg_.lockMode != 0) PhaseLock(y, y1);
+      front_.subcarrier.Shift(y);
+    }
+
+    if (cfg_.fm) {
+      DemodulateFm();
+    } else if (cfg_.syncDemod != 0 && sync_.lineSynced == 1) {
+      DemodulateSynchronous();
+    } else {
+      DemodulateEnvelope();
+    }
+
+    StoreInLineBuffer();
+
+    if (sync_.lineSynced == 0) {
+      Acquire(sample, run);
+      continue;
+    }
+    CalibrationPeaks(run);
+    if (!EndOfLine(sample)) {
+      samplesBefore_ += kBlockSamples;
+      return -1;
+    }
+  }
+  samplesBefore_ += kBlockSamples;
+  return 0;
+}
+
+void Decoder::ShowProgress(const RunStatus& run) {
+  const int32_t blocks = run.bytesPerSample != 0
+                             ? (run.waveDataBytes / kBlockSamples) / run.bytesPerSample
+                             : 0;
+  percentShown_ = TruncInt16(static_cast<double>(run.runCount) / blocks * 100);
+  if (percentShown_ >= lastPercentShown_ + 2) {
+    lastPercentShown_ = percentShown_;
+    char text[81];
+    std::snprintf(text, sizeof text, "Processing %s, %d%%", run.waveFileName.c_str(),
+                  percentShown_);
+    ShowTitle(text);
+  }
+}
+
+void Decoder::DcBlocker(float x) {
+  front_.acSample =
+      F(0.95 * (static_cast<double>(x) - front_.previousInput) + 0.9 * front_.acSample);
+  if (front_.acSample > -1e-6 && front_.acSample < 1e-6) front_.acSample = 0;
+  front_.previousInput = x;
+}
+
+void Decoder::AdvanceClock() {
+  front_.carrierPhase = F(static_cast<double>(front_.carrierPhase) + front_.phaseStep);
+  if (front_.carrierPhase >= 1.0f) {
+    front_.carrierPhase = F(front_.carrierPhase - 2.0);
+    front_.linePosition = F(front_.linePosition + 1.0);
+  }
+}
+
+// The lock aims at phase 0 on every upward zero crossing of the resonator.
+void Decoder::PhaseLock(float y, float y1) {
+  if (!(y1 < 0 && y >= 0)) return;
+  const double crossing = y / (static_cast<double>(y) - y1) * front_.phaseStep;
+  const double error = front_.carrierPhase - crossing;
+  if (sync_.lineSynced == 1 || sync_.syncState < 0) {
+    front_.phaseStep = F(front_.phaseStep - error * front_.afcCoefficient);
+    const double low = 0.9 * front_.nominalPhaseStep;
+    const double high = 1.1 * front_.nominalPhaseStep;
+    if (front_.phaseStep < low) front_.phaseStep = F(low);
+    if (front_.phaseStep > high) front_.phaseStep = F(high);
+  }
+  front_.carrierPhase = F(crossing + error * front_.pllCoefficient);
+}
+
+// Measures the time between zero crossings of the tone.
+void Decoder::DemodulateFm() {
+  auto& d = demod_.fmDelay;
+  d[0] = front_.acSample;
+  if ((d[4] < 0) != (d[3] < 0)) {
+    const double m = 0.6174 * (static_cast<double>(d[4]) + d[3]) -
+                     0.1592 * (static_cast<double>(d[5]) + d[2]) +
+                     0.0526 * (static_cast<double>(d[6]) + d[1]) -
+                     0.0106 * (static_cast<double>(d[7]) + d[0]);
+    double t;
+    if ((m < 0) != (d[3] < 0)) {
+      t = 1 - m / (d[3] - m);
+    } else {
+      t = -d[4] / (m - d[4]);
+    }
+    const double fraction = t * 0.5;
+    demod_.halfPeriod = F(demod_.halfPeriod + fraction);
+    if (demod_.halfPeriod > 1.0f) {
+      demod_.fmLevel = F((fsEff_ / demod_.halfPeriod * 0.5 - cfg_.blackHz) / cfg_.shiftHz);
+    }
+    demod_.halfPeriod = F(1 - fraction);
+  } else {
+    demod_.halfPeriod = F(demod_.halfPeriod + 1.0);
+  }
+  for (int k = 7; k >= 1; --k) d[k] = d[k - 1];
+
+  auto& l = demod_.levelHistory;
+  front_.demodOut = F((demod_.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
+  l[1] = l[0];
+  l[0] = demod_.fmLevel;
+}
+
+void Decoder::DemodulateEnvelope() {
+  auto& h = demod_.productHistory;
+  const double p = static_cast<double>(front_.acSample) * front_.acSample;
+  float power = F(envelopeFilter_.outer * p + envelopeFilter_.centre * static_cast<double>(h[0]) +
+                  envelopeFilter_.outer * static_cast<double>(h[1]));
+  h[1] = h[0];
+  h[0] = F(p);
+  if (power < 1e-6) power = 0;
+  front_.demodOut = F(std::sqrt(static_cast<double>(power)));
+}
+
+// Multiplies the signal by the clock's sine and cosine, taken from the table.
+void Decoder::DemodulateSynchronous() {
+  const std::array<float, 512>& table = SineTable();
+  auto clockSine = [&table](int32_t k) {
+    const int32_t index = ((k % 512) + 512) % 512;
+    const int32_t half = (k - index) / 512;
+    return (half & 1) != 0 ? static_cast<double>(table[index]) : -static_cast<double>(table[index]);
+  };
+  const int32_t k = TruncInt32((static_cast<double>(front_.carrierPhase) + 1) * 512);
+  const double ac = front_.acSample;
+
+  auto& h = demod_.productHistory;
+  const double product = clockSine(k) * ac;
+  const double inPhase = envelopeFilter_.outer * product +
+                         envelopeFilter_.centre * static_cast<double>(h[0]) +
+                         envelopeFilter_.outer * static_cast<double>(h[1]);
+  h[1] = h[0];
+  h[0] = F(product);
+  if (cfg_.syncDemod < 2) {
+    front_.demodOut = F(inPhase);
+    return;
+  }
+  auto& q = demod_.quadratureHistory;
+  const double qProduct = clockSine(k + 256) * ac;
+  const double quadrature = envelopeFilter_.outer * qProduct +
+                            envelopeFilter_.centre * static_cast<double>(q[0]) +
+                            envelopeFilter_.outer * static_cast<double>(q[1]);
+  q[1] = q[0];
+  q[0] = F(qProduct);
+  front_.demodOut = F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
+}
+
+void Decoder::StoreInLineBuffer() {
+  if (lineFill_ >= 0 && lineFill_ < kLineBufferLimit) {
+    lineBuffer_[static_cast<size_t>(lineFill_)] = front_.demodOut;
+    ++lineFill_;
+  }
+}
+
+void Decoder::CalibrationPeaks(const RunStatus& run) {
+  if (!cfg_.calib) return;
+  const float t = F(static_cast<double>(front_.acSample) * run.sampleScale * 0.0078125);
+  if (t > calibration_.peakMax) calibration_.peakMax = t;
+  if (t < calibration_.peakMin) calibration_.peakMin = t;
+}
+
+}  // namespace tolma::engine

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "config/parameter_set.h"
+#include "engine/decoder_state.h"
+#include "engine/decoder_trace.h"
+#include "engine/filter_design.h"
+#include "engine/run_status.h"
+#include "picture/picture_kind.h"
+#include "picture/picture_store.h"
+#include "picture/view.h"
+#include "platform/window.h"
+
+namespace tolma::engine {
+
+// Everything outside the decoder that a decoding run reads or writes.
+struct DecoderContext {
+  const config::ParameterSet& parameters;
+  const config::StartupSettings& settings;
+  picture::PictureStore& picture;
+  picture::ViewState& view;
+  platform::Window& window;
+};
+
+// The decoder: turns blocks of 8192 float samples into picture rows. Its state
+// lives on from run to run where a run does not reset it, starting at 0.
+class Decoder {
+ public:
+  explicit Decoder(const DecoderContext& context);
+
+  // Prepares a run from the active parameters. `openOutputFiles` is the
+  // stand-by step that names and opens the run's output files; a non-zero
+  // result from it fails the set-up. Returns 0, or -1 when the run cannot start.
+  int16_t SetUp(RunStatus& run, const std::function<int16_t()>& openOutputFiles = {});
+  // Returns 0, or -1 right after the row that fills the picture.
+  int16_t ProcessBlock(const float* hfData, const RunStatus& run);
+  int16_t FinishPicture();
+  // Forces line sync at the next sample.
+  void ManualSync() { sync_.syncState = sync_.syncConfirmCount; }
+
+  void SetTrace(DecoderTrace* trace) { trace_ = trace; }
+
+  const FrontEnd& frontEnd() const { return front_; }
+  const LineSync& lineSync() const { return sync_; }
+  const PictureProgress& progress() const { return progress_; }
+  PictureProgress& progress() { return progress_; }
+  const PictureMapping& mapping() const { return mapping_; }
+  const Calibration& calibration() const { return calibration_; }
+  const std::array<float, kLineBufferSize>& lineBuffer() const { return lineBuffer_; }
+  int32_t lineFill() const { return lineFill_; }
+  int16_t lastPercentShown() const { return lastPercentShown_; }
+  double effectiveSampleRate() const { return fsEff_; }
+
+ private:
+  // The run's view of the parameters, taken at set-up; no run changes them.
+  struct RunConfig {
+    bool fm = false;
+    int16_t lockMode = 0;
+    int16_t syncDemod = 0;
+    int16_t faxSyncMode = 0;
+    float syncPolarity = 1;
+    float lineLength = 0;
+    float subcarrierHz = 0;
+    float yCompression = 1;
+    float characteristic = 0;
+    float blackHz = 0, shiftHz = 0;
+    int16_t channelCount = 1;
+    bool calib = false;
+    bool northToSouth = true;
+    picture::PictureKind kind = picture::PictureKind::Grey;
+    int16_t bitsPerPixel = 8;
+    int16_t scrollMask = 0;
+  };
+
+  void ResetRunState();
+  void SetMappingConstants();
+  void SetOrientation();
+  void ShowTitle(const char* text);
+  void ShowSyncStatus(const RunStatus& run);
+  void ShowProgress(const RunStatus& run);
+
+  void DcBlocker(float x);
+  void AdvanceClock();
+  void PhaseLock(float y, float y1);
+  void DemodulateFm();
+  void DemodulateEnvelope();
+  void DemodulateSynchronous();
+  void StoreInLineBuffer();
+  void Acquire(int64_t sample, const RunStatus& run);
+  void SyncSignalAndDetector();
+  void PhasingLine(int64_t sample);
+  void MissingPulse(int64_t sample, const RunStatus& run);
+  void PulseDecision(int64_t sample, const RunStatus& run);
+  void DeclareLineSync(int64_t sample, const RunStatus& run);
+  void CalibrationPeaks(const RunStatus& run);
+  // False when the picture became full and the block must end.
+  bool EndOfLine(int64_t sample);
+  bool PictureLineOutput();
+  void WriteRow();
+  void RequestViewUpdate();
+
+  DecoderContext ctx_;
+  DecoderTrace* trace_ = nullptr;
+  RunConfig cfg_;
+  double fsEff_ = 0;  // fs' = fsCorrection x nominalSampleRate
+
+  Resonator subcarrierResonator_;
+  Resonator burstResonator_;
+  EnvelopeFilterTaps envelopeFilter_;
+
+  FrontEnd front_;
+  Demodulators demod_;
+  LineSync sync_;
+  PictureMapping mapping_;
+  PictureProgress progress_;
+  Calibration calibration_;
+  std::array<float, kLineBufferSize> lineBuffer_{};
+  int32_t lineFill_ = 0;
+
+  int16_t lastPercentShown_ = 0;
+  int16_t percentShown_ = 0;
+  int64_t samplesBefore_ = 0;  // samples of the run before the current block
+};
+
+}  // namespace tolma::engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tolma::engine {
+
+// The run-mode word: which run is active and what it does. 0 means idle.
+enum RunMode : uint16_t {
+  RunFile = 0x0001,
+  RunLiveDecode = 0x0002,
+  RunRecordWave = 0x0004,
+  RunStandBy = 0x0008,
+  RunAutoPicture = 0x0010,
+  RunWaiting = 0x0020,
+  RunStartSubcarrier = 0x0040,
+  RunStartTone = 0x0080,
+  RunLevelTest = 0x0400,
+  RunFmTuning = 0x0800,
+  RunActive = 0x1000,
+  RunStopped = 0x2000,
+};
+
+// What the decoder reads of the run that feeds it.
+struct RunStatus {
+  uint16_t runMode = 0;
+  int32_t runCount = 0;       // blocks read in a file run
+  int32_t waveDataBytes = 0;  // sample bytes of the input file
+  uint16_t bytesPerSample = 1;
+  std::string waveFileName;   // shown in the status texts
+  float sampleScale = 128.0f;
+  // Stand-by detector figures that the sync status text shows; 0 in file runs.
+  float detectLevel1 = 0;
+  int16_t detectCount1 = 0;
+
+  bool Has(uint16_t flags) const { return (runMode & flags) != 0; }
+};
+
+}  // namespace tolma::engine

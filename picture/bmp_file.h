@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/picture_store.h"
+
+namespace tolma::picture {
+
+// The 14-byte file header. Its reserved fields come back from a loaded file and
+// are written again by the next save.
+struct BmpFileHeader {
+  uint16_t bfType = 0x4D42;  // "BM"
+  uint32_t bfSize = 0;
+  uint16_t bfReserved1 = 0;
+  uint16_t bfReserved2 = 0;
+  uint32_t bfOffBits = 0;
+};
+
+// The bytes of the BMP file of the picture's data rows: file header, the
+// information header as held, 2^bitsPerPixel colour-table entries and the rows
+// bottom row first. Fills `fileHeader` as the save does.
+std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& fileHeader);
+
+// Writes the file; nullopt on success, else the errno of the failed step.
+std::optional<int> WriteBitmapFile(const std::string& path, const PictureStore& store,
+                                   BmpFileHeader& fileHeader);
+
+}  // namespace tolma::picture
