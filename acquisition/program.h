@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 #include "acquisition/run_state.h"
@@ -22,7 +23,9 @@ struct Program {
       : window(mainWindow),
         settings(startup),
         picture(picture::CreatePictureStore(startup.bitmapKBytes)),
-        decoder(engine::DecoderContext{parameters, settings, picture, view, window}) {}
+        decoder(engine::DecoderContext{parameters, settings, picture, view, window}) {
+    run.nameStamp = StartupNameStamp(now());
+  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -42,6 +45,13 @@ struct Program {
 
   // Refreshes the menu from the run mode and the picture; the window sets it.
   std::function<void()> updateMenuState = [] {};
+  // The local time for automatic names; tests set their own clock.
+  std::function<std::tm()> now = [] {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+  };
 };
 
 }  // namespace tolma::acquisition

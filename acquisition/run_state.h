@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "acquisition/automatic_names.h"
 #include "acquisition/wave_header.h"
 #include "engine/run_status.h"
 #include "platform/file.h"
@@ -19,6 +20,7 @@ struct RunState {
   platform::File fileHandle;
   int16_t autoSaveWave = 0;
   int16_t autoSaveBitmap = 0;
+  NameStamp nameStamp;
   // Stand-by detector counters that a file run starts from 0.
   int16_t detectCount2 = 0;
   int16_t secondStartTone = 0;
