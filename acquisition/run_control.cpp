@@ -15,7 +15,9 @@ void Stop(Program& program) {
   program.run.status.runMode = static_cast<uint16_t>(program.run.status.runMode & ~RunActive);
 }
 
-void AbortCapture(Program& program) { program.window.SetTitle("STOP"); }
+void AbortCapture(Program& program) {
+  program.window.SetTitle("STOP");
+}
 
 void Abort(Program& program) {
   RunState& run = program.run;

@@ -88,9 +88,8 @@ int16_t OpenWaveInput(Program& program) {
     run.fileHandle.Close();
     return -1;
   }
-  const double skip = static_cast<double>(status.bytesPerSample) *
-                      program.settings.fsCorrection * config::kNominalSampleRate *
-                      program.parameters.fastForwardSeconds;
+  const double skip = static_cast<double>(status.bytesPerSample) * program.settings.fsCorrection *
+                      config::kNominalSampleRate * program.parameters.fastForwardSeconds;
   // Whole samples only: an odd byte count would split every 16-bit sample.
   const int32_t samples = std::max<int32_t>(0, TruncInt32(skip) / status.bytesPerSample);
   run.fastForwardBytes = samples * status.bytesPerSample;
@@ -105,8 +104,8 @@ int16_t OpenWaveOutput(Program& program) {
       code != 0) {
     status.runMode = 0;
     program.window.ShowMessage(
-        Format("Wave Output: Open File %s: DOS Code %u", status.waveFileName, code),
-        std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok);
+        Format("Wave Output: Open File %s: DOS Code %u", status.waveFileName, code), std::nullopt,
+        MessageIcon::Exclamation, MessageButtons::Ok);
     return -1;
   }
   run.waveHeader.fill(0);

@@ -38,7 +38,11 @@ WaveHeader BuildWaveHeader(uint16_t bytesPerSample, int32_t dataBytes) {
   return h;
 }
 
-uint16_t HeaderSampleRateLow16(const WaveHeader& header) { return Get16(header, 24); }
-uint16_t HeaderBlockAlignment(const WaveHeader& header) { return Get16(header, 32); }
+uint16_t HeaderSampleRateLow16(const WaveHeader& header) {
+  return Get16(header, 24);
+}
+uint16_t HeaderBlockAlignment(const WaveHeader& header) {
+  return Get16(header, 32);
+}
 
 }  // namespace tolma::acquisition

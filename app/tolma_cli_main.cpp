@@ -1,3 +1,5 @@
 #include "cli/cli_main.h"
 
-int main(int argc, char** argv) { return tolma::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return tolma::cli::Main(argc, argv);
+}

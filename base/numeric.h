@@ -22,10 +22,16 @@ constexpr Int TruncTo(double v) {
   return static_cast<Int>(v);
 }
 
-inline int16_t TruncInt16(double v) { return TruncTo<int16_t>(v); }
-inline int32_t TruncInt32(double v) { return TruncTo<int32_t>(v); }
+inline int16_t TruncInt16(double v) {
+  return TruncTo<int16_t>(v);
+}
+inline int32_t TruncInt32(double v) {
+  return TruncTo<int32_t>(v);
+}
 
 // Stores a double result in single precision, as every state variable is held.
-inline float F(double v) { return static_cast<float>(v); }
+inline float F(double v) {
+  return static_cast<float>(v);
+}
 
 }  // namespace tolma

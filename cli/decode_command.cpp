@@ -108,14 +108,15 @@ int RunDecode(const std::vector<std::string>& args) {
     std::printf("%s\n", acquisition::CalibrationValuesText(*program).c_str());
   }
   if (program->picture.pictureValid == 0) {
-    std::fprintf(stderr, "tolma-cli: %s: no picture line was decoded (no line sync found); "
-                 "nothing written\n", options.input.c_str());
+    std::fprintf(stderr,
+                 "tolma-cli: %s: no picture line was decoded (no line sync found); "
+                 "nothing written\n",
+                 options.input.c_str());
     return kExitNoPicture;
   }
   const std::string bmpPath = options.bmpOutput.value_or(ProposedBitmapName(options.input));
   if (auto code = picture::WriteBitmapFile(bmpPath, program->picture, program->bmpFileHeader)) {
-    std::fprintf(stderr, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(),
-                 std::strerror(*code));
+    std::fprintf(stderr, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(), std::strerror(*code));
     return kExitOutput;
   }
   if (options.pngOutput) {

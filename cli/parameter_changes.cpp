@@ -1,9 +1,9 @@
 #include "cli/parameter_changes.h"
 
+#include <strings.h>
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <strings.h>
 
 #include "config/configuration_file.h"
 #include "config/parameter_names.h"
@@ -34,8 +34,7 @@ std::optional<int> PresetIndex(const std::string& text, const config::PresetTabl
     const config::Preset& p = presets[static_cast<size_t>(i)];
     if (p.NameLength() > 0 && strcasecmp(p.NameText(), text.c_str()) == 0) return i;
   }
-  if (!text.empty() && text.size() <= 2 &&
-      std::isdigit(static_cast<unsigned char>(text[0])) &&
+  if (!text.empty() && text.size() <= 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
       std::isdigit(static_cast<unsigned char>(text.back()))) {
     const int n = std::stoi(text);
     if (n < config::kPresetCount) return n;
@@ -60,9 +59,9 @@ std::optional<std::string> ApplyParameterChanges(const std::vector<ParameterChan
       }
       case ParameterChange::Kind::Set: {
         const size_t eq = change.text.find('=');
-        if (auto error = config::SetNamedValue(change.text.substr(0, eq),
-                                               change.text.substr(eq + 1), out.parameters,
-                                               out.settings)) {
+        if (auto error =
+                config::SetNamedValue(change.text.substr(0, eq), change.text.substr(eq + 1),
+                                      out.parameters, out.settings)) {
           return error;
         }
         break;

@@ -14,7 +14,7 @@ std::optional<std::string> WritePngFile(const std::string& path,
                                         const picture::PictureStore& store) {
   if (!store.HasRows()) return "the picture has no rows";
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                         &std::fclose);
+                                                       &std::fclose);
   if (!file) return std::strerror(errno);
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

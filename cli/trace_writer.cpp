@@ -3,7 +3,9 @@
 namespace tolma::cli {
 namespace {
 
-double D(float v) { return static_cast<double>(v); }
+double D(float v) {
+  return static_cast<double>(v);
+}
 
 }  // namespace
 

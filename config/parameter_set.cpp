@@ -55,7 +55,9 @@ void ApplyPreset(const PresetTable& presets, int index, ParameterSet& p, PresetS
   p.pixelsPerLine = std::clamp<int16_t>(preset.pixelsPerLine, 10, 4000);
 }
 
-float RpmFromLineLength(float lineLength) { return F(144000.0 / lineLength); }
+float RpmFromLineLength(float lineLength) {
+  return F(144000.0 / lineLength);
+}
 
 float LineLengthFromRpm(float rpm, float currentLineLength) {
   if (rpm > 1.0f) return F(144000.0 / rpm);

@@ -15,14 +15,14 @@ struct ParameterSet {
   int16_t northToSouth = 1;      // 1 N-S, 0 S-N (picture turned by 180 degrees)
   int16_t fmMode = 0;            // 0 AM, non-zero FM
   float blackHz = 1500.0f;
-  float shiftHz = 800.0f;        // white = blackHz + shiftHz
+  float shiftHz = 800.0f;  // white = blackHz + shiftHz
   int16_t channelCount = 1;
   int16_t genCalibValues = 0;
-  int16_t lockMode = 0;          // 0 off, 1 lock, 2 lock with line-length correction
-  int16_t syncDemod = 0;         // 0 envelope, 1 in-phase, 2 magnitude
-  int16_t faxSyncMode = 0;       // 0 burst, 1 with phasing, 2 pulses only
-  float syncPolarity = 1.0f;     // +1 bk-wh, -1 wh-bk
-  int16_t pictureMode = 0;       // 0 grey, 1/2/3 colour, 4 one bit, 8 four bits
+  int16_t lockMode = 0;       // 0 off, 1 lock, 2 lock with line-length correction
+  int16_t syncDemod = 0;      // 0 envelope, 1 in-phase, 2 magnitude
+  int16_t faxSyncMode = 0;    // 0 burst, 1 with phasing, 2 pulses only
+  float syncPolarity = 1.0f;  // +1 bk-wh, -1 wh-bk
+  int16_t pictureMode = 0;    // 0 grey, 1/2/3 colour, 4 one bit, 8 four bits
   float start1 = 0.0f;
   float start2 = 0.0f;
   float length1 = 1.0f;

@@ -50,9 +50,8 @@ int16_t Decoder::ProcessBlock(const float* hfData, const RunStatus& run) {
 }
 
 void Decoder::ShowProgress(const RunStatus& run) {
-  const int32_t blocks = run.bytesPerSample != 0
-                             ? (run.waveDataBytes / kBlockSamples) / run.bytesPerSample
-                             : 0;
+  const int32_t blocks =
+      run.bytesPerSample != 0 ? (run.waveDataBytes / kBlockSamples) / run.bytesPerSample : 0;
   percentShown_ = TruncInt16(static_cast<double>(run.runCount) / blocks * 100);
   if (percentShown_ >= lastPercentShown_ + 2) {
     lastPercentShown_ = percentShown_;
@@ -98,10 +97,9 @@ void Decoder::DemodulateFm() {
   auto& d = demod_.fmDelay;
   d[0] = front_.acSample;
   if ((d[4] < 0) != (d[3] < 0)) {
-    const double m = 0.6174 * (static_cast<double>(d[4]) + d[3]) -
-                     0.1592 * (static_cast<double>(d[5]) + d[2]) +
-                     0.0526 * (static_cast<double>(d[6]) + d[1]) -
-                     0.0106 * (static_cast<double>(d[7]) + d[0]);
+    const double m =
+        0.6174 * (static_cast<double>(d[4]) + d[3]) - 0.1592 * (static_cast<double>(d[5]) + d[2]) +
+        0.0526 * (static_cast<double>(d[6]) + d[1]) - 0.0106 * (static_cast<double>(d[7]) + d[0]);
     double t;
     if ((m < 0) != (d[3] < 0)) {
       t = 1 - m / (d[3] - m);

@@ -49,7 +49,8 @@ void Decoder::SyncSignalAndDetector() {
     const float r1 = sync_.burstStage1.Output(burstResonator_, sync_.syncSignal);
     const float r2 = sync_.burstStage2.Output(burstResonator_, r1);
     sync_.slow = r2;
-    sync_.syncDetector = F(0.05 * std::fabs(static_cast<double>(r2)) + 0.95 * sync_.syncDetector + 1e-8);
+    sync_.syncDetector =
+        F(0.05 * std::fabs(static_cast<double>(r2)) + 0.95 * sync_.syncDetector + 1e-8);
     sync_.burstStage1.Shift(r1);
     sync_.burstStage2.Shift(r2);
   }
@@ -142,6 +143,8 @@ void Decoder::ShowSyncStatus(const RunStatus& run) {
   ShowTitle(text);
 }
 
-void Decoder::ShowTitle(const char* text) { ctx_.window.SetTitle(text); }
+void Decoder::ShowTitle(const char* text) {
+  ctx_.window.SetTitle(text);
+}
 
 }  // namespace tolma::engine

@@ -7,7 +7,9 @@ namespace tolma::engine {
 namespace {
 
 // Histogram bins cover -0.125 .. 1.125 in steps of 0.0025.
-int32_t Bin(double v) { return TruncInt32(400 * v + 50); }
+int32_t Bin(double v) {
+  return TruncInt32(400 * v + 50);
+}
 
 void Count(float* histogram, int32_t bin, int32_t low) {
   if (bin >= low && bin < Calibration::kBins) histogram[bin] = F(histogram[bin] + 1.0);
@@ -32,8 +34,7 @@ bool Decoder::EndOfLine(int64_t sample) {
 }
 
 bool Decoder::PictureLineOutput() {
-  while (static_cast<double>(cfg_.yCompression) + progress_.consumedLines <=
-         sync_.inputLineCount) {
+  while (static_cast<double>(cfg_.yCompression) + progress_.consumedLines <= sync_.inputLineCount) {
     WriteRow();
     progress_.pictureLineCount = static_cast<int16_t>(progress_.pictureLineCount + 1);
     RequestViewUpdate();

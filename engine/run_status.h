@@ -27,7 +27,7 @@ struct RunStatus {
   int32_t runCount = 0;       // blocks read in a file run
   int32_t waveDataBytes = 0;  // sample bytes of the input file
   uint16_t bytesPerSample = 1;
-  std::string waveFileName;   // shown in the status texts
+  std::string waveFileName;  // shown in the status texts
   float sampleScale = 128.0f;
   // Stand-by detector figures that the sync status text shows; 0 in file runs.
   float detectLevel1 = 0;

@@ -9,7 +9,8 @@ namespace {
 
 std::array<float, 512> MakeSineTable() {
   std::array<float, 512> t{};
-  for (int i = 0; i < 512; ++i) t[static_cast<size_t>(i)] = F(std::sin(i * kPiSingle * 0.001953125));
+  for (int i = 0; i < 512; ++i)
+    t[static_cast<size_t>(i)] = F(std::sin(i * kPiSingle * 0.001953125));
   return t;
 }
 

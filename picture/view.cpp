@@ -7,16 +7,17 @@
 namespace tolma::picture {
 namespace {
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
+int16_t I16(int v) {
+  return static_cast<int16_t>(v);
+}
 
 }  // namespace
 
 void UpdateView(ViewState& v, const PictureStore& p, int16_t zoomMode) {
   const double zx = v.zoomX;
   const double zy = v.zoomY;
-  v.destTop = v.bottomAlignLines != 0
-                  ? I16(v.clientHeight - TruncInt16(v.bottomAlignLines * zy))
-                  : int16_t{0};
+  v.destTop = v.bottomAlignLines != 0 ? I16(v.clientHeight - TruncInt16(v.bottomAlignLines * zy))
+                                      : int16_t{0};
   if (v.destTop < 0) v.destTop = 0;
 
   v.destWidth = std::min<int16_t>(v.clientWidth, TruncInt16(p.pictureWidth * zx));

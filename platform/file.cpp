@@ -19,7 +19,9 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 int File::Open(const std::string& name, Mode mode) {
   Close();
@@ -55,7 +57,9 @@ int64_t File::Write(const void* buffer, size_t bytes) {
   return static_cast<int64_t>(done);
 }
 
-bool File::Seek(int64_t offset) { return ::lseek(fd_, offset, SEEK_SET) == offset; }
+bool File::Seek(int64_t offset) {
+  return ::lseek(fd_, offset, SEEK_SET) == offset;
+}
 
 int64_t File::Size() const {
   struct stat st {};

@@ -13,11 +13,13 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {4, "Status %d, ymin=%d, ymax=%d: %ld lines"},
     {5, "File not closed"},
     {6, "Move the (zoomed) picture with the mouse\nwhile pressing the RIGHT mouse button."},
-    {7, "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
-        "fs-Correction %1.5f\nPeak Values %.3f..%.3f"},
+    {7,
+     "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
+     "fs-Correction %1.5f\nPeak Values %.3f..%.3f"},
     {8, "Please refer to the text file TOLMA.WRI\ncontaining all necessary information."},
-    {9, "TOLMA.EXE decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
-        "weather satellites."},
+    {9,
+     "TOLMA.EXE decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
+     "weather satellites."},
     {12, "Stop picture processing first!"},
     {13, "Processing %s, Toggle=%d %ld"},
     {14, "Processing, Toggle=%d %ld"},
@@ -33,10 +35,12 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {26, "File TOLMA.DAT is read-only!"},
     {27, "ATTENTION"},
     {28, "Your graphics driver only supports bitmaps of less than 64 kBytes!"},
-    {29, "Your graphics driver does not support DIBitmaps!\nYou may encounter difficulties with "
-         "unzoomed pictures."},
-    {30, "Your graphics driver does not support DIBitmaps!\nYou may encounter difficulties with "
-         "zoomed pictures."},
+    {29,
+     "Your graphics driver does not support DIBitmaps!\nYou may encounter difficulties with "
+     "unzoomed pictures."},
+    {30,
+     "Your graphics driver does not support DIBitmaps!\nYou may encounter difficulties with "
+     "zoomed pictures."},
     {31, "Program Manager registration?"},
     {32, "Error occured during Program Manager registration!"},
     {33, "Not enough Local Memory available!"},

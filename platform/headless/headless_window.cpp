@@ -9,8 +9,8 @@ void HeadlessWindow::SetTitle(std::string_view text) {
 }
 
 MessageAnswer HeadlessWindow::ShowMessage(std::string_view text,
-                                          std::optional<std::string_view> caption,
-                                          MessageIcon icon, MessageButtons buttons) {
+                                          std::optional<std::string_view> caption, MessageIcon icon,
+                                          MessageButtons buttons) {
   Message m{std::string(text), std::nullopt, icon, buttons};
   if (caption) m.caption = std::string(*caption);
   messages.push_back(m);
@@ -22,11 +22,17 @@ MessageAnswer HeadlessWindow::ShowMessage(std::string_view text,
   return a;
 }
 
-void HeadlessWindow::SetMenuItemEnabled(int id, bool enabled) { menuEnabled[id] = enabled; }
+void HeadlessWindow::SetMenuItemEnabled(int id, bool enabled) {
+  menuEnabled[id] = enabled;
+}
 
-void HeadlessWindow::Invalidate(const Rect*) { ++invalidations; }
+void HeadlessWindow::Invalidate(const Rect*) {
+  ++invalidations;
+}
 
-void HeadlessWindow::SetCursor(Cursor c) { cursor = c; }
+void HeadlessWindow::SetCursor(Cursor c) {
+  cursor = c;
+}
 
 bool HeadlessWindow::DispatchPendingEvent() {
   if (onDispatch) onDispatch();

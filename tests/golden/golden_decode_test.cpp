@@ -62,7 +62,8 @@ std::string JsonString(const std::string& json, const std::string& key) {
 }
 
 TEST(GoldenDecode, EveryCaseMatchesTheIndependentDecoder) {
-  if (!test::HaveShared()) GTEST_SKIP() << "../shared/golden is absent: no golden decodes to compare";
+  if (!test::HaveShared())
+    GTEST_SKIP() << "../shared/golden is absent: no golden decodes to compare";
   const auto cases = ReadCases();
   ASSERT_FALSE(cases.empty());
   const std::filesystem::path golden = test::SharedDir() / "golden";

@@ -6,7 +6,9 @@ std::filesystem::path SharedDir() {
   return std::filesystem::path(TOLMA_SOURCE_DIR).parent_path() / "shared";
 }
 
-bool HaveShared() { return std::filesystem::exists(SharedDir() / "golden" / "cases.txt"); }
+bool HaveShared() {
+  return std::filesystem::exists(SharedDir() / "golden" / "cases.txt");
+}
 
 std::filesystem::path TempDir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("tolma-test-" + name);
@@ -15,6 +17,8 @@ std::filesystem::path TempDir(const std::string& name) {
   return dir;
 }
 
-std::string CliPath() { return TOLMA_CLI_PATH; }
+std::string CliPath() {
+  return TOLMA_CLI_PATH;
+}
 
 }  // namespace tolma::test
