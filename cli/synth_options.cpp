@@ -1,0 +1,237 @@
+#include "cli/synth_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace tolma::cli {
+namespace {
+
+constexpr double kMaxSeconds = 600;
+
+// Each setter returns what is wrong with the value, or nothing.
+using Setter = std::string (*)(SynthRequest&, std::string_view);
+
+enum class Scope { Both, Apt, Wefax };
+
+struct Option {
+  std::string_view name;
+  std::string_view value;
+  Scope scope;
+  std::string_view help;
+  Setter set;
+};
+
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+template <class T>
+std::string Integer(std::string_view text, T lo, T hi, T& target) {
+  const auto v = ParseWhole<T>(text);
+  if (!v || *v < lo || *v > hi)
+    return "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  target = *v;
+  return {};
+}
+
+std::string OneOf(std::string_view text, std::initializer_list<int> allowed, int& target) {
+  const auto v = ParseWhole<int>(text);
+  if (v && std::find(allowed.begin(), allowed.end(), *v) != allowed.end()) {
+    target = *v;
+    return {};
+  }
+  std::string list;
+  for (int a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
+  return "must be one of " + list;
+}
+
+std::string Real(std::string_view text, double lo, double hi, double& target) {
+  const auto v = ParseWhole<double>(text);
+  if (!v || !std::isfinite(*v) || *v < lo || *v > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "must be a number from %g to %g", lo, hi);
+    return range;
+  }
+  target = *v;
+  return {};
+}
+
+std::string PatternName(std::string_view text, synth::Pattern& target) {
+  const auto p = synth::ParsePattern(text);
+  if (!p) return "must be one of " + std::string(synth::kPatternNames);
+  target = *p;
+  return {};
+}
+
+std::string ChannelBContent(std::string_view text, synth::ChannelB& target) {
+  if (text == "same")
+    target = synth::ChannelB::Same;
+  else if (text == "invert")
+    target = synth::ChannelB::Invert;
+  else if (text == "pattern")
+    target = synth::ChannelB::Pattern;
+  else
+    return "must be same, invert or pattern";
+  return {};
+}
+
+std::string Text(std::string_view text, std::string& target) {
+  if (text.empty()) return "needs a file name";
+  target = text;
+  return {};
+}
+
+constexpr Option kOptions[] = {
+    {"-o", "OUT.wav", Scope::Both, "the recording to write (required)",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.output); }},
+    {"--truth", "OUT.pgm", Scope::Both,
+     "also write the known picture as 8-bit PGM: the full 2080-word APT lines, or the fax "
+     "picture lines (not phasing) at the full line width",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.truth); }},
+    {"--bits", "8|16", Scope::Both, "bits a sample (default 16)",
+     [](SynthRequest& r, std::string_view v) {
+       return OneOf(v, {8, 16}, r.bits);
+     }},
+    {"--lines", "N", Scope::Both, "picture lines, 1..4000 (default 60, or the --picture height)",
+     [](SynthRequest& r, std::string_view v) {
+       r.linesGiven = true;
+       return Integer(v, 1, kSynthMaxLines, r.common.lines);
+     }},
+    {"--pattern", "NAME", Scope::Both,
+     "built-in picture: bars (eight grey steps), ramp (gradient) or checker (default bars)",
+     [](SynthRequest& r, std::string_view v) { return PatternName(v, r.common.pattern); }},
+    {"--picture", "IN.pgm", Scope::Both,
+     "picture from a binary PGM (P5) instead of a pattern, resized nearest-neighbour to "
+     "909 columns (APT channel A) or to the fax line after its opening mark",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.picture); }},
+    {"--amplitude", "A", Scope::Both,
+     "peak of the tone as a fraction of full scale, 0..4; above 1 it clips (default 0.7)",
+     [](SynthRequest& r, std::string_view v) { return Real(v, 0, 4, r.common.amplitude); }},
+    {"--snr", "DB", Scope::Both,
+     "add white Gaussian noise at this SNR to the signal power, -30..100 (default none)",
+     [](SynthRequest& r, std::string_view v) {
+       double snr = 0;
+       auto error = Real(v, -30, 100, snr);
+       if (error.empty()) r.common.snrDb = snr;
+       return error;
+     }},
+    {"--seed", "N", Scope::Both, "noise seed, 0..18446744073709551615 (default 1)",
+     [](SynthRequest& r, std::string_view v) {
+       return Integer<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), r.common.seed);
+     }},
+    {"--ppm", "X", Scope::Both,
+     "sample-rate error: record as if the sound card ran at 11025*(1+X/1e6) Hz, "
+     "-20000..20000 (default 0)",
+     [](SynthRequest& r, std::string_view v) { return Real(v, -20000, 20000, r.common.ppm); }},
+    {"--lead", "SECONDS", Scope::Both,
+     "silence (noise with --snr) before the transmission, 0..600 (default 2)",
+     [](SynthRequest& r, std::string_view v) {
+       return Real(v, 0, kMaxSeconds, r.common.leadSeconds);
+     }},
+    {"--tail", "SECONDS", Scope::Both,
+     "after it: silence in apt, black tone in wefax, 0..600 (default 2)",
+     [](SynthRequest& r, std::string_view v) {
+       return Real(v, 0, kMaxSeconds, r.common.tailSeconds);
+     }},
+    {"--chb", "same|invert|pattern", Scope::Apt,
+     "channel B: channel A's picture, its inverse, or the --pattern-b pattern (default same)",
+     [](SynthRequest& r, std::string_view v) { return ChannelBContent(v, r.aptOptions.channelB); }},
+    {"--pattern-b", "NAME", Scope::Apt, "channel B's pattern with --chb pattern (default ramp)",
+     [](SynthRequest& r, std::string_view v) { return PatternName(v, r.aptOptions.patternB); }},
+    {"--ioc", "576|288", Scope::Wefax,
+     "index of cooperation: 1810 or 905 columns a line, start tone 300 or 675 Hz (default 576)",
+     [](SynthRequest& r, std::string_view v) {
+       return OneOf(v, {576, 288}, r.wefaxOptions.ioc);
+     }},
+    {"--lpm", "60|90|120|240", Scope::Wefax, "lines per minute (default 120)",
+     [](SynthRequest& r, std::string_view v) {
+       return OneOf(v, {60, 90, 120, 240}, r.wefaxOptions.lpm);
+     }},
+    {"--start-seconds", "S", Scope::Wefax, "length of the start tone, 0..600 (default 5)",
+     [](SynthRequest& r, std::string_view v) {
+       return Real(v, 0, kMaxSeconds, r.wefaxOptions.startSeconds);
+     }},
+    {"--phasing-lines", "N", Scope::Wefax,
+     "phasing lines (white with a black pulse over the first 5%), 0..1000 (default 20)",
+     [](SynthRequest& r, std::string_view v) {
+       return Integer(v, 0, 1000, r.wefaxOptions.phasingLines);
+     }},
+    {"--stop-seconds", "S", Scope::Wefax, "length of the 450 Hz stop tone, 0..600 (default 5)",
+     [](SynthRequest& r, std::string_view v) {
+       return Real(v, 0, kMaxSeconds, r.wefaxOptions.stopSeconds);
+     }},
+};
+
+// The help text of one option: name and value, then its text wrapped beside them.
+void PrintOption(const Option& o) {
+  constexpr size_t kIndent = 30;
+  constexpr size_t kWidth = 92;
+  std::string line = "  " + std::string(o.name) + " " + std::string(o.value);
+  std::string_view rest = o.help;
+  while (!rest.empty()) {
+    line.resize(std::max(line.size() + 1, kIndent), ' ');
+    size_t take = rest.size();
+    if (kIndent + take > kWidth) {
+      const size_t space = rest.rfind(' ', kWidth - kIndent);
+      if (space != std::string_view::npos && space > 0) take = space;
+    }
+    std::cout << line << rest.substr(0, take) << "\n";
+    line.clear();
+    rest.remove_prefix(std::min(rest.size(), take + 1));
+  }
+}
+
+}  // namespace
+
+void PrintSynthHelp() {
+  std::cout << "Usage: tolma-cli synth apt|wefax [options] -o OUT.wav [--truth OUT.pgm]\n\n"
+               "Writes a test recording with a known picture: 11025 Hz mono WAV, 8-bit unsigned\n"
+               "or 16-bit signed. apt: 2400 Hz subcarrier, amplitude-modulated (index 87%) by\n"
+               "2080-word lines, two a second. wefax: FM between 1500 Hz (black) and 2300 Hz\n"
+               "(white): start tone, phasing lines, picture lines (each opening with black for\n"
+               "5% of the line, then white for 2.5%), stop tone, black tail.\n"
+               "The same options give the same bytes on every machine.\n";
+  const std::pair<Scope, std::string_view> groups[] = {{Scope::Both, "Options"},
+                                                       {Scope::Apt, "Options for apt"},
+                                                       {Scope::Wefax, "Options for wefax"}};
+  for (const auto& [scope, title] : groups) {
+    std::cout << "\n" << title << ":\n";
+    if (scope == Scope::Both) std::cout << "  --help                      this text\n";
+    for (const Option& o : kOptions) {
+      if (o.scope == scope) PrintOption(o);
+    }
+  }
+  std::cout << "\nExit codes: 0 done, 2 usage error or unusable picture, 3 file not read or "
+               "written.\n";
+}
+
+std::string ParseSynthOptions(int argc, char** argv, SynthRequest& r) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto* option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                      [&](const Option& o) { return o.name == arg; });
+    if (option == std::end(kOptions)) return "unknown option '" + std::string(arg) + "'";
+    if (option->scope == Scope::Apt && !r.apt) return std::string(arg) + " is for apt only";
+    if (option->scope == Scope::Wefax && r.apt) return std::string(arg) + " is for wefax only";
+    if (i + 1 >= argc) return std::string(arg) + " needs a value";
+    const std::string_view value = argv[++i];
+    const std::string error = option->set(r, value);
+    if (!error.empty()) return std::string(arg) + " " + std::string(value) + ": " + error;
+  }
+  if (r.output.empty()) return "no output file: give -o OUT.wav";
+  return {};
+}
+
+}  // namespace tolma::cli

@@ -1,0 +1,32 @@
+#include "synth/signal_options.h"
+
+#include <cmath>
+#include <span>
+
+#include "base/numeric.h"
+#include "synth/gaussian_noise.h"
+
+namespace tolma::synth {
+
+GreyPicture PictureContent(const SignalOptions& o, int width) {
+  if (o.picture) return ResizeNearest(*o.picture, width, o.lines);
+  return MakePattern(o.pattern, width, o.lines);
+}
+
+int64_t RecordingSamples(double seconds) {
+  return TruncTo<int64_t>(std::round(seconds * kRecordingRate));
+}
+
+int64_t TransmissionSamples(const SignalOptions& o, double seconds) {
+  return TruncTo<int64_t>(std::ceil(seconds * CardRate(o)));
+}
+
+void AddRequestedNoise(const SignalOptions& o, std::vector<float>& samples,
+                       int64_t transmissionBegin, int64_t transmissionEnd) {
+  if (!o.snrDb) return;
+  const std::span<const float> transmission(
+      samples.data() + transmissionBegin, static_cast<size_t>(transmissionEnd - transmissionBegin));
+  AddWhiteNoise(samples, MeanPower(transmission), *o.snrDb, o.seed);
+}
+
+}  // namespace tolma::synth
