@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/rect.h"
+#include "platform/canvas.h"
+#include "platform/dialog.h"
+#include "resources/dialog_template.h"
 
 namespace tolma::platform {
 
@@ -14,6 +21,21 @@ enum class MessageIcon { None, Stop, Exclamation };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 enum class Cursor { Arrow, Wait, Probe, Cut };
+
+// What an open or save file dialog asks for.
+struct FileDialogRequest {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+  std::string initialFolder;
+  std::string defaultExtension;
+  std::string proposedName;
+  bool overwritePrompt = false;
+  bool fileMustExist = false;
+  bool pathMustExist = false;
+  bool readOnlyChecked = false;
+};
 
 // The main window as the subsystems see it: its title is the status line, and
 // every event of the program reaches it one at a time.
@@ -31,6 +53,21 @@ class Window {
   virtual void SetCursor(Cursor cursor) = 0;
   // Lets one waiting event through to its handler; false when none was waiting.
   virtual bool DispatchPendingEvent() = 0;
+
+  virtual void SetMenuItemChecked(int id, bool checked) = 0;
+  // A popup by its position: {1} is the second popup of the menu bar, {1, 5}
+  // the sixth entry inside it.
+  virtual void SetPopupEnabled(const std::vector<int>& path, bool enabled) = 0;
+  virtual void DrawMenuBar() = 0;
+  // The chosen file's name, or nothing when the user cancelled.
+  virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+  // Draws into the window at once, clipped to the area, outside the paint cycle.
+  virtual void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) = 0;
+  // Runs the dialog modally until its procedure ends it; returns that result.
+  virtual int RunModalDialog(const resources::DialogTemplate& dialog,
+                             DialogProcedure& procedure) = 0;
+  // Asks the window to close, as the close command does.
+  virtual void Close() = 0;
 };
 
 }  // namespace tolma::platform

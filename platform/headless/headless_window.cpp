@@ -43,4 +43,27 @@ bool HeadlessWindow::DispatchPendingEvent() {
   return true;
 }
 
+std::optional<std::string> HeadlessWindow::ChooseFile(const FileDialogRequest& request) {
+  fileRequests.push_back(request);
+  if (fileChoices.empty()) return std::nullopt;
+  auto choice = fileChoices.front();
+  fileChoices.pop_front();
+  return choice;
+}
+
+void HeadlessWindow::DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) {
+  canvas.SetClip(area);
+  draw(canvas);
+  canvas.SetClip(Rect{});
+}
+
+int HeadlessWindow::RunModalDialog(const resources::DialogTemplate& dialog,
+                                   DialogProcedure& procedure) {
+  HeadlessDialog open(dialog, procedure);
+  procedure.OnInitDialog(open);
+  if (dialogScript) dialogScript(open);
+  if (!open.ended) open.Press(2);
+  return open.result;
+}
+
 }  // namespace tolma::platform::headless

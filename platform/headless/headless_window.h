@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_dialog.h"
+#include "platform/headless/rgb_canvas.h"
 #include "platform/window.h"
 
 namespace tolma::platform::headless {
 
 // A window with no screen: it keeps what the program showed so that tolma-cli
-// can print it and tests can check it. Message boxes are answered from a script.
+// can print it and tests can check it. Message boxes, file dialogs and modal
+// dialogs are answered from a script.
 class HeadlessWindow : public Window {
  public:
   struct Message {
@@ -22,6 +25,8 @@ class HeadlessWindow : public Window {
     MessageButtons buttons;
   };
 
+  HeadlessWindow() : canvas(1000, 700) {}
+
   void SetTitle(std::string_view text) override;
   MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
                             MessageIcon icon, MessageButtons buttons) override;
@@ -29,6 +34,15 @@ class HeadlessWindow : public Window {
   void Invalidate(const Rect* rect) override;
   void SetCursor(Cursor cursor) override;
   bool DispatchPendingEvent() override;
+  void SetMenuItemChecked(int id, bool checked) override { menuChecked[id] = checked; }
+  void SetPopupEnabled(const std::vector<int>& path, bool enabled) override {
+    popupEnabled[path] = enabled;
+  }
+  void DrawMenuBar() override { ++menuBarDraws; }
+  std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
+  int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
+  void Close() override { closeRequested = true; }
 
   // Called with every title as it is set (tolma-cli --titles).
   std::function<void(const std::string&)> onTitle;
@@ -36,18 +50,30 @@ class HeadlessWindow : public Window {
   std::function<void(const Message&)> onMessage;
   // Called each time a loop offers to let an event through.
   std::function<void()> onDispatch;
+  // What the person does in an open modal dialog; without it the dialog is
+  // closed with OK at once.
+  std::function<void(HeadlessDialog&)> dialogScript;
 
   // Answers for yes/no boxes, in order; without one the answer is No.
   std::deque<MessageAnswer> answers;
+  // Names the file dialogs return, in order; nothing means Cancel.
+  std::deque<std::optional<std::string>> fileChoices;
   // Events waiting in the queue; each dispatch runs the first one.
   std::deque<std::function<void()>> events;
 
   std::string title;
   std::vector<std::string> titles;
   std::vector<Message> messages;
+  std::vector<FileDialogRequest> fileRequests;
   std::map<int, bool> menuEnabled;
+  std::map<int, bool> menuChecked;
+  std::map<std::vector<int>, bool> popupEnabled;
+  int menuBarDraws = 0;
   int invalidations = 0;
   Cursor cursor = Cursor::Arrow;
+  bool closeRequested = false;
+  // What DrawNow drew into the window.
+  RgbCanvas canvas;
 };
 
 }  // namespace tolma::platform::headless

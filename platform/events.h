@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+namespace tolma::platform {
+
+enum class MouseButton { Left, Right };
+
+struct KeyModifiers {
+  bool control = false;
+  bool shift = false;
+};
+
+// What the main window receives: every event of the program reaches one
+// handler, one at a time.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  // False makes the window's creation fail.
+  virtual bool OnCreate() = 0;
+  virtual void OnDestroy() = 0;
+  virtual void OnSize(int width, int height) = 0;
+  virtual void OnPaint(Canvas& canvas) = 0;
+  virtual void OnSetFocus() = 0;
+  virtual void OnCommand(int id) = 0;
+  // True when the window may close.
+  virtual bool OnCloseRequest() = 0;
+  virtual void OnMouseMove(int x, int y, bool rightButtonHeld) = 0;
+  virtual void OnLeftButtonUp(int x, int y) = 0;
+  virtual void OnDoubleClick(MouseButton button, int x, int y, KeyModifiers keys) = 0;
+};
+
+}  // namespace tolma::platform
