@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "acquisition/file_run.h"
@@ -29,6 +30,19 @@ std::string OneLine(std::string text) {
     if (c == '\n') c = ' ';
   }
   return text;
+}
+
+// Unlike Save as, whose name buffer is short, the command line always adds
+// the extension: a long name without it could be the recording itself.
+std::string DefaultBitmapPath(const std::string& input) {
+  const size_t slash = input.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
+  return base.substr(0, base.find('.')) + ".bmp";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
 }
 
 // Prints progress in steps of ten percent of the blocks read.
@@ -102,7 +116,10 @@ int RunDecode(const std::vector<std::string>& args) {
   if (!options.quiet) window.onDispatch = [&progress] { progress.Update(); };
   const size_t messagesBefore = window.messages.size();
   acquisition::DecodeWaveFile(*program);
-  if (window.messages.size() != messagesBefore) return kExitInput;
+  if (window.messages.size() != messagesBefore) {
+    // A run that cannot be set up comes from the parameters, not the input.
+    return window.messages.back().text == "case 20: SetUp" ? kExitUsage : kExitInput;
+  }
 
   if (options.values) {
     std::printf("%s\n", acquisition::CalibrationValuesText(*program).c_str());
@@ -114,7 +131,14 @@ int RunDecode(const std::vector<std::string>& args) {
                  options.input.c_str());
     return kExitNoPicture;
   }
-  const std::string bmpPath = options.bmpOutput.value_or(ProposedBitmapName(options.input));
+  const std::string bmpPath = options.bmpOutput.value_or(DefaultBitmapPath(options.input));
+  if (SameFile(bmpPath, options.input)) {
+    std::fprintf(stderr,
+                 "tolma-cli: %s: the picture would overwrite the recording; name another "
+                 "output with -o\n",
+                 options.input.c_str());
+    return kExitOutput;
+  }
   if (auto code = picture::WriteBitmapFile(bmpPath, program->picture, program->bmpFileHeader)) {
     std::fprintf(stderr, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(), std::strerror(*code));
     return kExitOutput;

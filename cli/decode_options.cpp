@@ -25,7 +25,8 @@ const char* const kDecodeUsage =
     "\n"
     "--config, --preset and --set apply in the order given; later ones win.\n"
     "Exit codes: 0 picture written, 1 no picture line decoded (nothing written),\n"
-    "2 usage error, 3 input refused or unreadable, 4 output could not be written.\n";
+    "2 usage error or parameters that cannot make a picture, 3 input refused or\n"
+    "unreadable, 4 output could not be written.\n";
 
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options) {
@@ -65,14 +66,6 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
   }
   if (options.input.empty()) return "no input file";
   return std::nullopt;
-}
-
-std::string ProposedBitmapName(const std::string& waveFileName) {
-  const size_t slash = waveFileName.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? waveFileName : waveFileName.substr(slash + 1);
-  base = base.substr(0, base.find('.'));
-  if (base.size() < 50) base += ".bmp";
-  return base;
 }
 
 }  // namespace tolma::cli

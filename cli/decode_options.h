@@ -27,10 +27,6 @@ struct DecodeOptions {
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options);
 
-// The name Save as proposes for a picture of that recording: its base name
-// (after the last / or \, up to the first .) with .bmp.
-std::string ProposedBitmapName(const std::string& waveFileName);
-
 extern const char* const kDecodeUsage;
 
 }  // namespace tolma::cli

@@ -50,7 +50,7 @@ std::optional<std::string> WritePngFile(const std::string& path,
   png_set_rows(png, info, rowPointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return std::strerror(errno);
+  if (std::fclose(file.release()) != 0) return std::strerror(errno);
   return std::nullopt;
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/decode_harness.h"
+#include "support/test_paths.h"
+
+namespace tolma::test {
+
+struct CliResult {
+  int exitCode = -1;  // 128 + n when a signal ended it
+  std::string out;
+  std::string err;
+
+  int ErrLines() const {
+    int n = 0;
+    for (char c : err) n += c == '\n';
+    return n;
+  }
+  bool SanitizerSpoke() const {
+    return err.find("Sanitizer") != std::string::npos ||
+           err.find("runtime error") != std::string::npos;
+  }
+};
+
+// A working folder for tolma-cli and a separate one for what it prints, so
+// that the working folder holds only what the program wrote.
+struct CliFolder {
+  explicit CliFolder(const std::string& name) : dir(TempDir(name)), io(TempDir(name + "-io")) {}
+
+  CliResult Run(const std::string& args) const {
+    const std::string command = "cd '" + dir.string() + "' && '" + CliPath() + "' " + args + " >'" +
+                                (io / "out").string() + "' 2>'" + (io / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    CliResult r;
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    const auto out = ReadBytes((io / "out").string());
+    const auto err = ReadBytes((io / "err").string());
+    r.out.assign(out.begin(), out.end());
+    r.err.assign(err.begin(), err.end());
+    return r;
+  }
+
+  // The files in the working folder, by name.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir;
+  std::filesystem::path io;
+};
+
+// The fields of a BMP file that the tests look at.
+struct Bmp {
+  std::vector<uint8_t> bytes;
+  uint32_t Get32(size_t at) const {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
+  }
+  int32_t Width() const { return static_cast<int32_t>(Get32(18)); }
+  int32_t Height() const { return static_cast<int32_t>(Get32(22)); }
+  int Bits() const { return bytes[28] | (bytes[29] << 8); }
+  uint32_t Stride() const { return ((static_cast<uint32_t>(Width()) * Bits() + 31) / 32) * 4; }
+  // Signature, sizes and offsets agree with each other and with the file.
+  bool Consistent() const {
+    return bytes.size() >= 54 && bytes[0] == 'B' && bytes[1] == 'M' && Get32(2) == bytes.size() &&
+           Get32(10) == 54 + 4u * (1u << Bits()) &&
+           Get32(10) + Stride() * static_cast<uint32_t>(Height()) == bytes.size() &&
+           Get32(34) == Stride() * static_cast<uint32_t>(Height());
+  }
+  // The colour-table index of a pixel; rows count from the bottom.
+  int Index(int x, int row) const {
+    const size_t at =
+        Get32(10) + static_cast<size_t>(row) * Stride() + static_cast<size_t>(x) * Bits() / 8;
+    const int shift = 8 - Bits() - (x * Bits()) % 8;
+    return (bytes[at] >> shift) & ((1 << Bits()) - 1);
+  }
+  // Red, green and blue of a colour-table entry.
+  std::array<uint8_t, 3> Colour(int index) const {
+    const size_t at = 54 + 4 * static_cast<size_t>(index);
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+  }
+};
+
+}  // namespace tolma::test
