@@ -33,7 +33,7 @@ void DecodeWaveFile(Program& program) {
   status.detectLevel1 = 0;
   status.detectCount1 = 0;
   run.detectCount2 = 0;
-  run.secondStartTone = 0;
+  status.secondStartTone = 0;
   run.toggle = 0;
   status.runMode = RunActive;
 

@@ -21,9 +21,8 @@ struct RunState {
   int16_t autoSaveWave = 0;
   int16_t autoSaveBitmap = 0;
   NameStamp nameStamp;
-  // Stand-by detector counters that a file run starts from 0.
+  // A stand-by detector counter that a file run starts from 0.
   int16_t detectCount2 = 0;
-  int16_t secondStartTone = 0;
 };
 
 }  // namespace tolma::acquisition

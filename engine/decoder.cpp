@@ -86,7 +86,8 @@ void Decoder::PhaseLock(float y, float y1) {
     front_.phaseStep = F(front_.phaseStep - error * front_.afcCoefficient);
     const double low = 0.9 * front_.nominalPhaseStep;
     const double high = 1.1 * front_.nominalPhaseStep;
-    if (front_.phaseStep < low) front_.phaseStep = F(low);
+    // Written so that a NaN correction lands inside the band too.
+    if (!(front_.phaseStep >= low)) front_.phaseStep = F(low);
     if (front_.phaseStep > high) front_.phaseStep = F(high);
   }
   front_.carrierPhase = F(crossing + error * front_.pllCoefficient);
@@ -137,12 +138,14 @@ void Decoder::DemodulateEnvelope() {
 // Multiplies the signal by the clock's sine and cosine, taken from the table.
 void Decoder::DemodulateSynchronous() {
   const std::array<float, 512>& table = SineTable();
-  auto clockSine = [&table](int32_t k) {
-    const int32_t index = ((k % 512) + 512) % 512;
-    const int32_t half = (k - index) / 512;
-    return (half & 1) != 0 ? static_cast<double>(table[index]) : -static_cast<double>(table[index]);
+  // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
+  auto clockSine = [&table](int64_t k) {
+    const int64_t index = ((k % 512) + 512) % 512;
+    const int64_t half = (k - index) / 512;
+    const double s = table[static_cast<size_t>(index)];
+    return (half & 1) != 0 ? s : -s;
   };
-  const int32_t k = TruncInt32((static_cast<double>(front_.carrierPhase) + 1) * 512);
+  const int64_t k = TruncInt32((static_cast<double>(front_.carrierPhase) + 1) * 512);
   const double ac = front_.acSample;
 
   auto& h = demod_.productHistory;

@@ -32,6 +32,8 @@ struct RunStatus {
   // Stand-by detector figures that the sync status text shows; 0 in file runs.
   float detectLevel1 = 0;
   int16_t detectCount1 = 0;
+  // The automatic start was decided by the second start tone (675 Hz).
+  int16_t secondStartTone = 0;
 
   bool Has(uint16_t flags) const { return (runMode & flags) != 0; }
 };

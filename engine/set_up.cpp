@@ -21,7 +21,9 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   picture::ViewState& view = ctx_.view;
 
   cfg_.kind = picture::KindOfMode(p.pictureMode);
-  pic.pictureWidth = std::clamp<int16_t>(p.pixelsPerLine, 10, 4000);
+  int16_t width = p.pixelsPerLine;
+  if (run.secondStartTone != 0 && s.halfWidthOnTone2 != 0) width = static_cast<int16_t>(width / 2);
+  pic.pictureWidth = std::clamp<int16_t>(width, 10, 4000);
   pic.bitsPerPixel = static_cast<int16_t>(picture::BitsPerPixelOf(cfg_.kind));
   pic.rowStride = ((pic.bitsPerPixel * pic.pictureWidth + 7) / 8 + 3) & ~3;
   pic.maxLines = picture::RowCapacity(static_cast<int64_t>(pic.bits.size()), pic.rowStride);
