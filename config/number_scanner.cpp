@@ -1,5 +1,6 @@
 #include "config/number_scanner.h"
 
+#include "base/numeric.h"
 #include "config/c_numbers.h"
 
 namespace tolma::config {
@@ -86,7 +87,7 @@ bool NumberScanner::Read(float& out) {
     const size_t exponentEnd = SkipDigits(exponentDigits);
     if (exponentEnd > exponentDigits) end = exponentEnd;
   }
-  out = static_cast<float>(DecimalToDouble(text_.substr(start, end - start)));
+  out = FloatFromDouble(DecimalToDouble(text_.substr(start, end - start)));
   pos_ = end;
   return true;
 }
