@@ -34,4 +34,13 @@ inline float F(double v) {
   return static_cast<float>(v);
 }
 
+// A number read from text, held as a float: beyond the float range it becomes
+// an infinity (a plain conversion of such a double is undefined behaviour).
+inline float FloatFromDouble(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
 }  // namespace tolma
