@@ -31,6 +31,17 @@ int32_t DataBytes(int64_t fileSize) {
       std::min<int64_t>(fileSize - kWaveHeaderBytes, std::numeric_limits<int32_t>::max()));
 }
 
+// Opens the run's WAV file; a failure ends the run and names the file.
+bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format) {
+  engine::RunStatus& status = program.run.status;
+  const int code = program.run.fileHandle.Open(status.waveFileName, mode);
+  if (code == 0) return true;
+  status.runMode = 0;
+  program.window.ShowMessage(Format(format, status.waveFileName, code), std::nullopt,
+                             MessageIcon::Exclamation, MessageButtons::Ok);
+  return false;
+}
+
 }  // namespace
 
 void CheckWaveInput(Program& program) {
@@ -73,12 +84,7 @@ void CheckWaveInput(Program& program) {
 int16_t OpenWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
-  if (const int code = run.fileHandle.Open(status.waveFileName, platform::File::Mode::Read);
-      code != 0) {
-    status.runMode = 0;
-    program.window.ShowMessage(
-        Format("Wave Input: Open File %s: DOS Code %u", status.waveFileName, code), std::nullopt,
-        MessageIcon::Exclamation, MessageButtons::Ok);
+  if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File %s: DOS Code %u")) {
     return -1;
   }
   ReadHeader(run.fileHandle, run.waveHeader);
@@ -99,13 +105,8 @@ int16_t OpenWaveInput(Program& program) {
 
 int16_t OpenWaveOutput(Program& program) {
   RunState& run = program.run;
-  engine::RunStatus& status = run.status;
-  if (const int code = run.fileHandle.Open(status.waveFileName, platform::File::Mode::Create);
-      code != 0) {
-    status.runMode = 0;
-    program.window.ShowMessage(
-        Format("Wave Output: Open File %s: DOS Code %u", status.waveFileName, code), std::nullopt,
-        MessageIcon::Exclamation, MessageButtons::Ok);
+  if (!OpenRunFile(program, platform::File::Mode::Create,
+                   "Wave Output: Open File %s: DOS Code %u")) {
     return -1;
   }
   run.waveHeader.fill(0);
