@@ -30,10 +30,11 @@ bool MoreBlocks(const Program& program) {
 void DecodeWaveFile(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
-  status.detectLevel1 = 0;
-  status.detectCount1 = 0;
-  run.detectCount2 = 0;
-  status.secondStartTone = 0;
+  engine::StandByState& standBy = status.standBy;
+  standBy.detectLevel1 = 0;
+  standBy.detectCount1 = 0;
+  standBy.detectCount2 = 0;
+  standBy.secondStartTone = 0;
   run.toggle = 0;
   status.runMode = RunActive;
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 
+#include "acquisition/capture_state.h"
 #include "acquisition/run_state.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
@@ -12,6 +13,7 @@
 #include "picture/bmp_file.h"
 #include "picture/picture_store.h"
 #include "picture/view.h"
+#include "platform/wave_input.h"
 #include "platform/window.h"
 
 namespace tolma::acquisition {
@@ -39,6 +41,10 @@ struct Program {
   picture::ViewState view;
   RunState run;
   engine::Decoder decoder;
+
+  // The sound card (or what stands in for it); none in a program without one.
+  platform::WaveInput* waveInput = nullptr;
+  CaptureState capture;
 
   std::array<float, engine::kBlockSamples> hfData{};
   std::array<uint8_t, 2 * engine::kBlockSamples> hData1{};

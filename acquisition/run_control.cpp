@@ -1,5 +1,8 @@
 #include "acquisition/run_control.h"
 
+#include "acquisition/capture.h"
+#include "acquisition/wave_file.h"
+
 namespace tolma::acquisition {
 
 using engine::RunActive;
@@ -16,17 +19,27 @@ void Stop(Program& program) {
 }
 
 void AbortCapture(Program& program) {
+  program.run.status.runMode = 0;
+  CloseCaptureNow(program);
+  program.updateMenuState();
+  program.view.cursorState = 0;
+  program.window.SetCursor(platform::Cursor::Arrow);
   program.window.SetTitle("STOP");
 }
 
 void Abort(Program& program) {
   RunState& run = program.run;
+  // A recording keeps what was written so far as a valid file.
+  const bool recording =
+      run.status.Has(engine::RunRecordWave) ||
+      (run.status.Has(engine::RunAutoPicture) && run.autoSaveWave != 0 && run.fileHandle.IsOpen());
   run.autoSaveWave = 0;
   run.autoSaveBitmap = 0;
   run.status.runMode = 0;
   program.picture.firstRow = 0;
   program.picture.lastRow = -1;
   program.decoder.progress().pictureLineCount = 0;
+  if (recording) FinishWaveOutput(program);
   AbortCapture(program);
   program.decoder.FinishPicture();
   run.status.waveDataBytes = 0;

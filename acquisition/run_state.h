@@ -21,8 +21,6 @@ struct RunState {
   int16_t autoSaveWave = 0;
   int16_t autoSaveBitmap = 0;
   NameStamp nameStamp;
-  // A stand-by detector counter that a file run starts from 0.
-  int16_t detectCount2 = 0;
 };
 
 }  // namespace tolma::acquisition

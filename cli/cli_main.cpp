@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/convert_command.h"
 #include "cli/decode_command.h"
+#include "cli/standby_command.h"
 #include "cli/synth_command.h"
 #include "config/parameter_names.h"
 
@@ -16,7 +18,9 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  decode IN.wav [-o OUT.bmp] ...   decode a recording into a picture\n"
+    "  convert IN OUT.wav ...           make an 11025 Hz mono WAV of any recording\n"
     "  synth apt|wefax -o OUT.wav ...   make a test recording with a known picture\n"
+    "  standby --device NAME|--input F  wait for passes, decode and save each one\n"
     "  parameters                       list the names that --set takes\n"
     "\n"
     "tolma-cli COMMAND --help tells more.\n";
@@ -45,6 +49,8 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (command == "decode") return RunDecode(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "standby") return RunStandBy(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "convert") return RunConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "synth") return RunSynth(argc - 1, argv + 1);
   if (command == "parameters") return ListParameters();
   std::fprintf(stderr, "tolma-cli: unknown command '%s'\n%s", command.c_str(), kUsage);

@@ -9,12 +9,15 @@
 #include "acquisition/program.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
+#include "cli/convert_command.h"
 #include "cli/decode_options.h"
 #include "cli/parameter_changes.h"
 #include "cli/png_file.h"
 #include "cli/trace_writer.h"
+#include "conversion/in_memory_wave.h"
 #include "picture/bmp_file.h"
 #include "platform/headless/headless_window.h"
+#include "resources/string_table.h"
 
 namespace tolma::cli {
 namespace {
@@ -86,7 +89,9 @@ int RunDecode(const std::vector<std::string>& args) {
 
   platform::headless::HeadlessWindow window;
   window.onMessage = [&options](const platform::headless::HeadlessWindow::Message& m) {
-    std::fprintf(stderr, "tolma-cli: %s: %s\n", options.input.c_str(), OneLine(m.text).c_str());
+    const bool refused = !options.resample && m.text == resources::LoadString(1);
+    std::fprintf(stderr, "tolma-cli: %s: %s%s\n", options.input.c_str(), OneLine(m.text).c_str(),
+                 refused ? " -- try --resample, or tolma-cli convert" : "");
   };
   if (options.titles) {
     window.onTitle = [](const std::string& t) { std::fprintf(stderr, "%s\n", t.c_str()); };
@@ -108,7 +113,17 @@ int RunDecode(const std::vector<std::string>& args) {
     program->decoder.SetTrace(traceWriter.get());
   }
 
-  program->run.status.waveFileName = options.input;
+  conversion::InMemoryWave converted;
+  if (options.resample) {
+    const conversion::ConversionResult r = converted.Convert(options.input, {});
+    if (r.failure != conversion::ConversionFailure::None) {
+      std::fprintf(stderr, "tolma-cli: %s: %s\n", options.input.c_str(), r.message.c_str());
+      return ConversionExitCode(r.failure);
+    }
+    if (const std::string warning = ClippingWarning(r); !warning.empty())
+      std::fprintf(stderr, "tolma-cli: %s: %s\n", options.input.c_str(), warning.c_str());
+  }
+  program->run.status.waveFileName = options.resample ? converted.Path() : options.input;
   acquisition::CheckWaveInput(*program);
   if (program->run.waveInputReady == 0) return kExitInput;
 

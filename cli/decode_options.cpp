@@ -5,7 +5,7 @@ namespace tolma::cli {
 const char* const kDecodeUsage =
     "usage: tolma-cli decode IN.wav [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
-    "                        [--quiet] [--trace FILE]\n"
+    "                        [--quiet] [--trace FILE] [--resample]\n"
     "\n"
     "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
     "and writes the picture as Save as would (default: the input's base name with .bmp,\n"
@@ -22,6 +22,9 @@ const char* const kDecodeUsage =
     "  --titles          print every status text of the run on stderr\n"
     "  --quiet           no progress on stderr\n"
     "  --trace FILE      write the line synchroniser's events to FILE\n"
+    "  --resample        take a recording of any rate and format (its first channel)\n"
+    "                    and decode it as tolma-cli convert would turn it into an\n"
+    "                    11025 Hz WAV file; the converted samples are held in memory\n"
     "\n"
     "--config, --preset and --set apply in the order given; later ones win.\n"
     "Exit codes: 0 picture written, 1 no picture line decoded (nothing written),\n"
@@ -56,6 +59,8 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.titles = true;
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--resample") {
+      options.resample = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return "unknown option " + a;
     } else if (options.input.empty()) {

@@ -21,6 +21,7 @@ struct DecodeOptions {
   bool values = false;
   bool titles = false;
   bool quiet = false;
+  bool resample = false;  // convert any recording to 11025 Hz mono first, in memory
 };
 
 // Parses the words after "decode"; an error text for a usage error.

@@ -9,7 +9,7 @@ namespace tolma::engine {
 
 Decoder::Decoder(const DecoderContext& context) : ctx_(context) {}
 
-int16_t Decoder::ProcessBlock(const float* hfData, const RunStatus& run) {
+int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
   if (sync_.lineSynced == 1 && run.Has(RunFile)) ShowProgress(run);
 
   for (int i = 0; i < kBlockSamples; ++i) {
@@ -22,6 +22,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, const RunStatus& run) {
       const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
       front_.carrierOut = y;
       if (cfg_.lockMode != 0) PhaseLock(y, y1);
+      if (run.Has(RunStartSubcarrier)) SubcarrierWatch(i, run);
       front_.subcarrier.Shift(y);
     }
 
@@ -32,6 +33,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, const RunStatus& run) {
     } else {
       DemodulateEnvelope();
     }
+    if (run.Has(RunStartTone)) StopToneWatch(i, run);
 
     StoreInLineBuffer();
 
@@ -94,9 +96,9 @@ void Decoder::PhaseLock(float y, float y1) {
 }
 
 // Measures the time between zero crossings of the tone.
-void Decoder::DemodulateFm() {
+float Decoder::FmFrontEnd(float input, const FmScale& scale) {
   auto& d = demod_.fmDelay;
-  d[0] = front_.acSample;
+  d[0] = input;
   if ((d[4] < 0) != (d[3] < 0)) {
     const double m =
         0.6174 * (static_cast<double>(d[4]) + d[3]) - 0.1592 * (static_cast<double>(d[5]) + d[2]) +
@@ -110,7 +112,8 @@ void Decoder::DemodulateFm() {
     const double fraction = t * 0.5;
     demod_.halfPeriod = F(demod_.halfPeriod + fraction);
     if (demod_.halfPeriod > 1.0f) {
-      demod_.fmLevel = F((fsEff_ / demod_.halfPeriod * 0.5 - cfg_.blackHz) / cfg_.shiftHz);
+      demod_.fmLevel =
+          F((scale.sampleRate / demod_.halfPeriod * 0.5 - scale.blackHz) / scale.shiftHz);
     }
     demod_.halfPeriod = F(1 - fraction);
   } else {
@@ -119,9 +122,14 @@ void Decoder::DemodulateFm() {
   for (int k = 7; k >= 1; --k) d[k] = d[k - 1];
 
   auto& l = demod_.levelHistory;
-  front_.demodOut = F((demod_.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
+  const float smoothed = F((demod_.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
   l[1] = l[0];
   l[0] = demod_.fmLevel;
+  return smoothed;
+}
+
+void Decoder::DemodulateFm() {
+  front_.demodOut = FmFrontEnd(front_.acSample, FmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz});
 }
 
 void Decoder::DemodulateEnvelope() {

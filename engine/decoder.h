@@ -9,6 +9,7 @@
 #include "engine/decoder_trace.h"
 #include "engine/filter_design.h"
 #include "engine/run_status.h"
+#include "engine/stand_by.h"
 #include "picture/picture_kind.h"
 #include "picture/picture_store.h"
 #include "picture/view.h"
@@ -35,13 +36,27 @@ class Decoder {
   // stand-by step that names and opens the run's output files; a non-zero
   // result from it fails the set-up. Returns 0, or -1 when the run cannot start.
   int16_t SetUp(RunStatus& run, const std::function<int16_t()>& openOutputFiles = {});
-  // Returns 0, or -1 right after the row that fills the picture.
-  int16_t ProcessBlock(const float* hfData, const RunStatus& run);
+  // Returns 0, or -1 right after the row that fills the picture. In stand-by
+  // its end-of-picture watches update run.standBy and may end the picture
+  // (runMode).
+  int16_t ProcessBlock(const float* hfData, RunStatus& run);
   int16_t FinishPicture();
   // Forces line sync at the next sample.
   void ManualSync() { sync_.syncState = sync_.syncConfirmCount; }
 
   void SetTrace(DecoderTrace* trace) { trace_ = trace; }
+
+  // Stand-by (see engine/stand_by.h). Arming designs the detector filters
+  // from the active parameters and sets run.sampleScale and the tone divisor.
+  void ArmStandBy(bool startTone, RunStatus& run);
+  // Start detection over one block; 0, or the run mode of the automatic start.
+  uint16_t SubcarrierStartDetector(const float* block, RunStatus& run);
+  uint16_t StartToneDetector(const float* block, RunStatus& run);
+
+  // The FM tuning display's signal path: the decoder's DC blocker and FM
+  // front end, with the active parameters, over one block of 8192 samples;
+  // levels[i] is the smoothed level (0 at blackHz, 1 at blackHz + shiftHz).
+  void FmTuningLevels(const float* block, float* levels);
 
   const FrontEnd& frontEnd() const { return front_; }
   const LineSync& lineSync() const { return sync_; }
@@ -82,9 +97,18 @@ class Decoder {
   void ShowSyncStatus(const RunStatus& run);
   void ShowProgress(const RunStatus& run);
 
+  // What turns a measured half period into a level.
+  struct FmScale {
+    double sampleRate = 0;  // fs'
+    float blackHz = 0, shiftHz = 0;
+  };
+  FmScale ActiveFmScale() const;
+
   void DcBlocker(float x);
   void AdvanceClock();
   void PhaseLock(float y, float y1);
+  // Steps 1 to 4 of the FM demodulator on one input sample; the smoothed level.
+  float FmFrontEnd(float input, const FmScale& scale);
   void DemodulateFm();
   void DemodulateEnvelope();
   void DemodulateSynchronous();
@@ -96,6 +120,10 @@ class Decoder {
   void PulseDecision(int64_t sample, const RunStatus& run);
   void DeclareLineSync(int64_t sample, const RunStatus& run);
   void CalibrationPeaks(const RunStatus& run);
+  void SubcarrierWatch(int i, RunStatus& run);
+  void StopToneWatch(int i, RunStatus& run);
+  void EndAutomaticPicture(RunStatus& run);
+  float StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale);
   // False when the picture became full and the block must end.
   bool EndOfLine(int64_t sample);
   bool PictureLineOutput();
@@ -110,6 +138,8 @@ class Decoder {
   Resonator subcarrierResonator_;
   Resonator burstResonator_;
   EnvelopeFilterTaps envelopeFilter_;
+  ToneResonators toneResonators_;
+  StandByFilters standBy_;
 
   FrontEnd front_;
   Demodulators demod_;

@@ -139,7 +139,7 @@ void Decoder::ShowSyncStatus(const RunStatus& run) {
   char text[81];
   std::snprintf(text, sizeof text, "Sync %d w%5.2f r%5.2f s%2.2f nc%d", sync_.syncState,
                 static_cast<double>(sync_.syncHitValue), static_cast<double>(sync_.syncPeak),
-                static_cast<double>(run.detectLevel1), run.detectCount1);
+                static_cast<double>(run.standBy.detectLevel1), run.standBy.detectCount1);
   ShowTitle(text);
 }
 

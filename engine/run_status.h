@@ -21,6 +21,21 @@ enum RunMode : uint16_t {
   RunStopped = 0x2000,
 };
 
+// The stand-by detection as the status texts, SetUp and the commands see it.
+struct StandByState {
+  float detectLevel1 = 0;  // the two detector levels, "s" in the status text
+  float detectLevel2 = 0;
+  // Subcarrier or start-tone-1 counter while waiting, hold counter while an
+  // automatic picture runs.
+  int16_t detectCount1 = 0;
+  int16_t detectCount2 = 0;  // start-tone-2 counter
+  int16_t squelchOn = 0;     // the last start-tone evaluation was blocked by the guards
+  // The automatic start was decided by the second start tone (675 Hz).
+  int16_t secondStartTone = 0;
+  int16_t standByTitleHold = 0;  // below 1: the stand-by text waits
+  float toneLevelDivisor = 8000;
+};
+
 // What the decoder reads of the run that feeds it.
 struct RunStatus {
   uint16_t runMode = 0;
@@ -29,11 +44,7 @@ struct RunStatus {
   uint16_t bytesPerSample = 1;
   std::string waveFileName;  // shown in the status texts
   float sampleScale = 128.0f;
-  // Stand-by detector figures that the sync status text shows; 0 in file runs.
-  float detectLevel1 = 0;
-  int16_t detectCount1 = 0;
-  // The automatic start was decided by the second start tone (675 Hz).
-  int16_t secondStartTone = 0;
+  StandByState standBy;  // all 0 in file runs
 
   bool Has(uint16_t flags) const { return (runMode & flags) != 0; }
 };

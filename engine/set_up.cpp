@@ -22,7 +22,8 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
 
   cfg_.kind = picture::KindOfMode(p.pictureMode);
   int16_t width = p.pixelsPerLine;
-  if (run.secondStartTone != 0 && s.halfWidthOnTone2 != 0) width = static_cast<int16_t>(width / 2);
+  if (run.standBy.secondStartTone != 0 && s.halfWidthOnTone2 != 0)
+    width = static_cast<int16_t>(width / 2);
   pic.pictureWidth = std::clamp<int16_t>(width, 10, 4000);
   pic.bitsPerPixel = static_cast<int16_t>(picture::BitsPerPixelOf(cfg_.kind));
   pic.rowStride = ((pic.bitsPerPixel * pic.pictureWidth + 7) / 8 + 3) & ~3;
@@ -143,7 +144,9 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
 }
 
 // Clears what every run starts without; the FM demodulator, the quadrature
-// history, the step history and a few sync values live on between runs.
+// history, the step history and a few sync values live on between runs, and
+// of the stand-by detection only the DC removal after the FM front end is
+// cleared (an automatic start comes through here).
 void Decoder::ResetRunState() {
   lastPercentShown_ = 0;
   percentShown_ = 0;
@@ -158,6 +161,8 @@ void Decoder::ResetRunState() {
   sync_.burstStage2 = ResonatorState{};
   sync_.syncDetector = 0;
   sync_.syncPeak = 0.01f;
+  standBy_.removed = 0;
+  standBy_.previousLevel = 0;
 }
 
 void Decoder::SetMappingConstants() {

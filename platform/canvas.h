@@ -34,8 +34,11 @@ class Canvas {
   virtual void MoveTo(int x, int y) = 0;
   // A line with the pen from the current position, which then moves there.
   virtual void LineTo(int x, int y) = 0;
-  // Black text on an opaque white ground, its top left corner at (x, y).
+  // Text on an opaque ground, its top left corner at (x, y); black on white
+  // unless SetTextColours chose others.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The colours of the following texts. A canvas without it keeps black on white.
+  virtual void SetTextColours(Rgb /*text*/, Rgb /*ground*/) {}
   // The source rectangle (srcX, srcY: left column and bottom row) shown in
   // dest. Equal sizes copy pixel for pixel; otherwise whole rows and columns
   // are dropped or repeated, never blended.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/wave_input.h"
 
 namespace tolma::platform {
 
@@ -28,6 +29,8 @@ class WindowEvents {
   virtual void OnMouseMove(int x, int y, bool rightButtonHeld) = 0;
   virtual void OnLeftButtonUp(int x, int y) = 0;
   virtual void OnDoubleClick(MouseButton button, int x, int y, KeyModifiers keys) = 0;
+  // The wave input has returned a full buffer.
+  virtual void OnBufferFull(WaveBuffer& buffer) = 0;
 };
 
 }  // namespace tolma::platform

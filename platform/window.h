@@ -11,6 +11,7 @@
 #include "base/rect.h"
 #include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "platform/wave_input.h"
 #include "resources/dialog_template.h"
 
 namespace tolma::platform {
@@ -39,7 +40,7 @@ struct FileDialogRequest {
 
 // The main window as the subsystems see it: its title is the status line, and
 // every event of the program reaches it one at a time.
-class Window {
+class Window : public WaveBufferSink {
  public:
   virtual ~Window() = default;
 
@@ -68,6 +69,11 @@ class Window {
                              DialogProcedure& procedure) = 0;
   // Asks the window to close, as the close command does.
   virtual void Close() = 0;
+
+  // PostBufferFull (from WaveBufferSink) queues a buffer-full event; it may be
+  // called from a device thread. This takes the first waiting one out of the
+  // queue, or gives nothing when none is waiting.
+  virtual WaveBuffer* TakeWaitingBufferFull() = 0;
 };
 
 }  // namespace tolma::platform

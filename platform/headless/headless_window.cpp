@@ -36,10 +36,46 @@ void HeadlessWindow::SetCursor(Cursor c) {
 
 bool HeadlessWindow::DispatchPendingEvent() {
   if (onDispatch) onDispatch();
-  if (events.empty()) return false;
-  auto event = std::move(events.front());
-  events.pop_front();
-  event();
+  if (!events.empty()) {
+    auto event = std::move(events.front());
+    events.pop_front();
+    event();
+    return true;
+  }
+  if (handler_ == nullptr) return false;
+  WaveBuffer* buffer = TakeWaitingBufferFull();
+  if (buffer == nullptr) return false;
+  handler_->OnBufferFull(*buffer);
+  return true;
+}
+
+void HeadlessWindow::PostBufferFull(WaveBuffer& buffer) {
+  {
+    std::lock_guard lock(bufferMutex_);
+    bufferFull_.push_back(&buffer);
+  }
+  bufferPosted_.notify_one();
+}
+
+WaveBuffer* HeadlessWindow::TakeWaitingBufferFull() {
+  std::lock_guard lock(bufferMutex_);
+  if (bufferFull_.empty()) return nullptr;
+  WaveBuffer* b = bufferFull_.front();
+  bufferFull_.pop_front();
+  return b;
+}
+
+bool HeadlessWindow::WaitAndDispatchBufferFull(std::chrono::milliseconds timeout) {
+  WaveBuffer* buffer = nullptr;
+  {
+    std::unique_lock lock(bufferMutex_);
+    if (!bufferPosted_.wait_for(lock, timeout, [this] { return !bufferFull_.empty(); })) {
+      return false;
+    }
+    buffer = bufferFull_.front();
+    bufferFull_.pop_front();
+  }
+  if (handler_ != nullptr) handler_->OnBufferFull(*buffer);
   return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/rgb_canvas.h"
 #include "platform/window.h"
@@ -43,6 +47,14 @@ class HeadlessWindow : public Window {
   void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
   int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
   void Close() override { closeRequested = true; }
+  void PostBufferFull(WaveBuffer& buffer) override;
+  WaveBuffer* TakeWaitingBufferFull() override;
+
+  // Where buffer-full events go when they are dispatched.
+  void SetHandler(WindowEvents* handler) { handler_ = handler; }
+  // Waits up to `timeout` for a buffer-full event and hands it to the
+  // handler; false when none came.
+  bool WaitAndDispatchBufferFull(std::chrono::milliseconds timeout);
 
   // Called with every title as it is set (tolma-cli --titles).
   std::function<void(const std::string&)> onTitle;
@@ -74,6 +86,12 @@ class HeadlessWindow : public Window {
   bool closeRequested = false;
   // What DrawNow drew into the window.
   RgbCanvas canvas;
+
+ private:
+  WindowEvents* handler_ = nullptr;
+  std::mutex bufferMutex_;
+  std::condition_variable bufferPosted_;
+  std::deque<WaveBuffer*> bufferFull_;
 };
 
 }  // namespace tolma::platform::headless

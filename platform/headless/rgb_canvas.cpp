@@ -60,11 +60,11 @@ void RgbCanvas::LineTo(int x, int y) {
 }
 
 void RgbCanvas::TextOut(int x, int y, std::string_view text) {
-  texts_.push_back({x, y, std::string(text)});
+  texts_.push_back({x, y, std::string(text), textColour_});
   // A fixed 8 x 16 cell per character stands in for the font.
   for (int yy = y; yy < y + 16; ++yy) {
     for (int xx = x; xx < x + 8 * static_cast<int>(text.size()); ++xx) {
-      Plot(xx, yy, Rgb{255, 255, 255});
+      Plot(xx, yy, textGround_);
     }
   }
 }

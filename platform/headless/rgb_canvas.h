@@ -8,12 +8,13 @@
 namespace tolma::platform::headless {
 
 // A canvas of RGB pixels in memory; texts are kept as strings with their
-// positions, their opaque white ground is painted.
+// positions and colour, their opaque ground is painted.
 class RgbCanvas : public Canvas {
  public:
   struct Text {
     int x, y;
     std::string text;
+    Rgb colour{};
   };
 
   RgbCanvas(int width, int height);
@@ -24,6 +25,10 @@ class RgbCanvas : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void SetTextColours(Rgb text, Rgb ground) override {
+    textColour_ = text;
+    textGround_ = ground;
+  }
   void DrawBitmap(const Rect& dest, int srcX, int srcY, int srcWidth, int srcHeight,
                   const BitmapView& bitmap) override;
 
@@ -44,6 +49,8 @@ class RgbCanvas : public Canvas {
   std::vector<Text> texts_;
   Rgb pen_{};
   Rgb brush_{255, 255, 255};
+  Rgb textColour_{};
+  Rgb textGround_{255, 255, 255};
   int penX_ = 0, penY_ = 0;
   Rect clip_{};
 };

@@ -69,7 +69,7 @@ TEST(SetUp, SecondStartToneHalvesTheWidth) {
     settings.halfWidthOnTone2 = c.halfWidthOnTone2;
     DecoderRun run(settings);
     run.parameters().pixelsPerLine = c.pixelsPerLine;
-    run.status().secondStartTone = c.secondStartTone;
+    run.status().standBy.secondStartTone = c.secondStartTone;
     ASSERT_EQ(run.SetUp(), 0);
     EXPECT_EQ(run.picture().pictureWidth, c.width);
   }

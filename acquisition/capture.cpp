@@ -1,0 +1,247 @@
+#include "acquisition/capture.h"
+
+#include <cstdio>
+#include <string>
+
+#include "acquisition/bitmap_commands.h"
+#include "acquisition/convert_block.h"
+#include "acquisition/monitor_displays.h"
+#include "acquisition/stand_by_cycle.h"
+#include "acquisition/wave_file.h"
+#include "resources/string_table.h"
+
+namespace tolma::acquisition {
+namespace {
+
+using engine::RunActive;
+using engine::RunAutoPicture;
+using engine::RunFmTuning;
+using engine::RunLevelTest;
+using engine::RunLiveDecode;
+using engine::RunRecordWave;
+using engine::RunStandBy;
+using engine::RunStopped;
+using engine::RunWaiting;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+void ClearActive(engine::RunStatus& s) {
+  s.runMode = static_cast<uint16_t>(s.runMode & ~RunActive);
+}
+
+const char* OpenErrorText(int code) {
+  switch (code) {
+    case platform::kWaveInBadDeviceId:
+      return "waveInOpen: Bad Device ID";
+    case platform::kWaveInAllocated:
+      return "waveInOpen: Allocated";
+    case platform::kWaveInNoDriver:
+      return "waveInOpen: No Driver";
+    case platform::kWaveInNoMemory:
+      return "waveInOpen: No Memory";
+    case platform::kWaveInBadFormat:
+      return "waveInOpen: Bad Format";
+    case platform::kWaveInSync:
+      return "waveInOpen: Sync";
+    default:
+      return nullptr;
+  }
+}
+
+// Writes the buffer to the WAV file when the run records, converts it into
+// the decoder's block and queues it again at once.
+void RecycleBuffer(Program& program, platform::WaveBuffer& header) {
+  RunState& run = program.run;
+  engine::RunStatus& s = run.status;
+  if (s.Has(RunRecordWave) || (s.Has(RunAutoPicture) && run.autoSaveWave != 0)) {
+    const int64_t written = run.fileHandle.Write(header.data, header.bufferBytes);
+    if (written < static_cast<int64_t>(header.bufferBytes)) ClearActive(s);
+    if (static_cast<int16_t>(written) < 1) {
+      ClearActive(s);
+    } else {
+      s.runCount += static_cast<int32_t>(written);
+    }
+  }
+  ConvertBlock(header.data, s.bytesPerSample, s.sampleScale, program.hfData.data());
+  header.bytesRecorded = 0;
+  program.waveInput->AddBuffer(header);
+}
+
+void ShowLiveStatus(Program& program) {
+  const engine::RunStatus& s = program.run.status;
+  const engine::LineSync& sync = program.decoder.lineSync();
+  char text[81];
+  if (sync.lineSynced == 0) {
+    std::snprintf(text, sizeof text, "Toggle=%d Sync %d w%5.2f r%5.2f", program.run.toggle,
+                  sync.syncState, static_cast<double>(sync.syncHitValue),
+                  static_cast<double>(sync.syncPeak));
+  } else if (s.Has(RunRecordWave)) {
+    std::snprintf(text, sizeof text, "Processing %s, Toggle=%d %ld", s.waveFileName.c_str(),
+                  program.run.toggle, static_cast<long>(s.runCount));
+  } else {
+    std::snprintf(text, sizeof text, "Processing, Toggle=%d %ld", program.run.toggle,
+                  static_cast<long>(s.runCount));
+  }
+  program.window.SetTitle(text);
+}
+
+void LiveDecodeStep(Program& program) {
+  engine::RunStatus& s = program.run.status;
+  ++program.capture.decodedBufferCount;
+  if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
+    ClearActive(s);
+    return;
+  }
+  ShowLiveStatus(program);
+  program.decoder.ProcessBlock(program.hfData.data(), s);
+}
+
+// Stops a decoding run that has fallen one buffer behind.
+void OverrunCheck(Program& program) {
+  const engine::RunStatus& s = program.run.status;
+  if (!s.Has(RunLiveDecode | RunAutoPicture) || program.capture.decodedBufferCount <= 4 ||
+      program.settings.overrunCheck == 0) {
+    return;
+  }
+  platform::WaveBuffer* waiting = program.window.TakeWaitingBufferFull();
+  if (waiting == nullptr || waiting->index == program.run.toggle) return;
+  ClearActive(program.run.status);
+  program.window.ShowMessage(resources::LoadString(17), std::nullopt, MessageIcon::Stop,
+                             MessageButtons::Ok);
+}
+
+// The monitoring runs draw every block and are not subject to the overrun check.
+void ShowMonitor(Program& program) {
+  char text[81];
+  if (program.run.status.Has(RunLevelTest)) {
+    std::snprintf(text, sizeof text, "Input level test - Toggle=%d", program.run.toggle);
+    program.window.SetTitle(text);
+    ShowLevelTest(program);
+    return;
+  }
+  std::snprintf(text, sizeof text, "FM-Tuning Toggle=%d", program.run.toggle);
+  program.window.SetTitle(text);
+  ShowFmTuning(program);
+}
+
+void ReportDeviceResult(Program& program, int result, const char* caption) {
+  if (result == 0) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "Fehler Nr. %d", result);
+  program.window.ShowMessage(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+void StopCapture(Program& program) {
+  RunState& run = program.run;
+  engine::RunStatus& s = run.status;
+  if (s.Has(RunActive | RunStopped)) return;
+  s.runMode = static_cast<uint16_t>(s.runMode | RunStopped);
+  std::string title(resources::LoadString(18));
+  ReportDeviceResult(program, program.waveInput->Reset(), "waveInReset");
+  ReportDeviceResult(program, program.waveInput->Close(), "waveInClose");
+  program.capture.open = false;
+  if (s.Has(RunLiveDecode) || (s.Has(RunStandBy) && !s.Has(RunWaiting))) {
+    program.decoder.FinishPicture();
+  }
+  program.view.cursorState = 0;
+  program.window.SetCursor(platform::Cursor::Arrow);
+  program.capture.data2.clear();
+  program.window.TakeWaitingBufferFull();
+  if (run.autoSaveBitmap != 0 && program.picture.HasRows() && s.Has(RunAutoPicture)) {
+    OutputBitmap(program);
+  }
+  const bool recorded = s.Has(RunRecordWave);
+  if (recorded || (run.autoSaveWave != 0 && s.Has(RunAutoPicture))) {
+    FinishWaveOutput(program);
+    if (recorded) {
+      char text[256];
+      std::snprintf(text, sizeof text, "File %s with %ld bytes written.", s.waveFileName.c_str(),
+                    static_cast<long>(s.runCount));
+      program.window.ShowMessage(text, "Wave File", MessageIcon::None, MessageButtons::Ok);
+      run.waveInputReady = -1;
+    }
+  }
+  if (s.Has(RunLevelTest | RunFmTuning)) {
+    title = resources::LoadString(20);
+    program.window.Invalidate(nullptr);
+  }
+  s.runMode = 0;
+  run.autoSaveWave = 0;
+  run.autoSaveBitmap = 0;
+  program.updateMenuState();
+  program.window.SetTitle(title.substr(0, 80));
+}
+
+}  // namespace
+
+int16_t OpenCapture(Program& program) {
+  RunState& run = program.run;
+  engine::RunStatus& s = run.status;
+  s.bytesPerSample = program.parameters.audio16Bit != 0 ? 2 : 1;
+  platform::WaveInput* device = program.waveInput;
+  const int devices = device ? device->DeviceCount() : 0;
+  if (devices <= 0) {
+    s.runMode = 0;
+    program.window.ShowMessage(resources::LoadString(38), std::nullopt, MessageIcon::Stop,
+                               MessageButtons::Ok);
+    return -1;
+  }
+  if (devices > 1) {
+    char text[128];
+    std::snprintf(text, sizeof text, "There are %d recording devices, selection by WAVE_MAPPER",
+                  devices);
+    program.window.ShowMessage(text, "waveInGetNumDev", MessageIcon::None, MessageButtons::Ok);
+  }
+  if (const int code = device->Open(s.bytesPerSample, program.window); code != 0) {
+    s.runMode = 0;
+    if (const char* text = OpenErrorText(code)) {
+      program.window.ShowMessage(text, std::nullopt, MessageIcon::None, MessageButtons::Ok);
+    }
+    return -1;
+  }
+  const uint32_t bytes = static_cast<uint32_t>(engine::kBlockSamples) * s.bytesPerSample;
+  CaptureState& c = program.capture;
+  c.data2.assign(bytes, 0);
+  c.headers[0] = platform::WaveBuffer{program.hData1.data(), bytes, 0, 0};
+  c.headers[1] = platform::WaveBuffer{c.data2.data(), bytes, 0, 1};
+  // A left-over of an earlier run.
+  program.window.TakeWaitingBufferFull();
+  device->AddBuffer(c.headers[0]);
+  device->Start();
+  device->AddBuffer(c.headers[1]);
+  c.open = true;
+  s.standBy.detectCount1 = 0;
+  c.decodedBufferCount = 0;
+  return 0;
+}
+
+void OnBufferFull(Program& program, platform::WaveBuffer& header) {
+  if (!program.capture.open) return;
+  engine::RunStatus& s = program.run.status;
+  if (s.Has(RunActive)) {
+    program.run.toggle = static_cast<int16_t>(header.index);
+    RecycleBuffer(program, header);
+    if (s.Has(RunLiveDecode)) LiveDecodeStep(program);
+    if (s.Has(RunAutoPicture)) AutomaticPictureStep(program);
+    if (s.Has(RunWaiting) && s.Has(RunStandBy) && !StartDetection(program)) return;
+    if (s.Has(RunStandBy) && !s.Has(RunAutoPicture | RunWaiting)) PictureFinish(program);
+    if (s.Has(RunLevelTest | RunFmTuning)) {
+      ShowMonitor(program);
+      return;
+    }
+    OverrunCheck(program);
+  }
+  StopCapture(program);
+}
+
+void CloseCaptureNow(Program& program) {
+  if (!program.capture.open) return;
+  program.waveInput->Reset();
+  program.waveInput->Close();
+  program.capture.open = false;
+  program.capture.data2.clear();
+  program.window.TakeWaitingBufferFull();
+  program.window.TakeWaitingBufferFull();
+}
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,126 @@
+#include "acquisition/sound_card_commands.h"
+
+#include "acquisition/capture.h"
+#include "acquisition/wave_file.h"
+#include "engine/stand_by.h"
+
+namespace tolma::acquisition {
+namespace {
+
+using engine::RunActive;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+void Fail(Program& program, const char* text) {
+  program.run.status.runMode = 0;
+  program.updateMenuState();
+  program.window.ShowMessage(text, std::nullopt, MessageIcon::Stop, MessageButtons::Ok);
+}
+
+void Started(Program& program, uint16_t mode) {
+  program.run.status.runMode = mode;
+  program.updateMenuState();
+  program.view.cursorState = 1;
+  program.window.SetCursor(platform::Cursor::Wait);
+}
+
+// What Picture and Picture & Wave File start from.
+void ResetForLiveRun(Program& program) {
+  RunState& run = program.run;
+  run.waveInputReady = 0;
+  run.status.runCount = 0;
+  run.status.standBy.detectLevel1 = run.status.standBy.detectLevel2 = 0;
+  run.status.standBy.detectCount1 = run.status.standBy.detectCount2 = 0;
+  run.status.standBy.secondStartTone = 0;
+}
+
+void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWave,
+                  const char* failure) {
+  RunState& run = program.run;
+  if (saveBitmap) run.autoSaveBitmap = -1;
+  if (saveWave) run.autoSaveWave = -1;
+  if (!startTone && program.parameters.fmMode != 0) return;
+  run.status.waveFileName.clear();
+  run.waveInputReady = 0;
+  run.status.runCount = 0;
+  program.decoder.ArmStandBy(startTone, run.status);
+  run.status.runMode = RunActive;
+  if (OpenCapture(program) != 0) return Fail(program, failure);
+  Started(program, startTone ? engine::kWaitingForStartTone : engine::kWaitingForSubcarrier);
+  run.status.standBy.standByTitleHold = 0;
+  program.window.SetMenuItemEnabled(engine::kActiveItem, true);
+  program.window.SetMenuItemEnabled(engine::kStandByItem, false);
+}
+
+}  // namespace
+
+void PictureAndWaveFile(Program& program) {
+  RunState& run = program.run;
+  ResetForLiveRun(program);
+  platform::FileDialogRequest r;
+  r.kind = platform::FileDialogRequest::Kind::Save;
+  r.title = "Open Wave Output";
+  r.filters = {{"*.wav", "*.wav"}, {"all", "*.*"}};
+  r.initialFolder = "wav";
+  r.defaultExtension = "wav";
+  r.proposedName = "temp.wav";
+  r.overwritePrompt = true;
+  r.pathMustExist = true;
+  const std::optional<std::string> name = program.window.ChooseFile(r);
+  run.status.waveFileName = name.value_or("temp.wav");
+  if (!name) return;
+  run.status.runMode = RunActive;
+  if (OpenWaveOutput(program) != 0) return Fail(program, "case 21: Output");
+  if (program.decoder.SetUp(run.status) != 0) {
+    run.fileHandle.Close();
+    return Fail(program, "case 21: SetUp");
+  }
+  if (OpenCapture(program) != 0) {
+    run.fileHandle.Close();
+    program.decoder.FinishPicture();
+    return Fail(program, "case 21: Record");
+  }
+  Started(program, RunActive | engine::RunLiveDecode | engine::RunRecordWave);
+}
+
+void LivePicture(Program& program) {
+  ResetForLiveRun(program);
+  program.run.status.waveFileName.clear();
+  program.run.status.runMode = RunActive;
+  if (program.decoder.SetUp(program.run.status) != 0) return Fail(program, "case 22: SetUp");
+  if (OpenCapture(program) != 0) {
+    program.decoder.FinishPicture();
+    return Fail(program, "case 22: Record");
+  }
+  Started(program, RunActive | engine::RunLiveDecode);
+}
+
+void LevelTest(Program& program) {
+  program.run.status.runMode = RunActive;
+  if (OpenCapture(program) != 0) return Fail(program, "case 23: Record");
+  Started(program, RunActive | engine::RunLevelTest);
+}
+
+void FmTuning(Program& program) {
+  program.run.status.runMode = RunActive;
+  if (OpenCapture(program) != 0) return Fail(program, "case 24: Record");
+  Started(program, RunActive | engine::RunFmTuning);
+}
+
+void StartAtSubcarrier(Program& program, bool saveBitmap, bool saveWave) {
+  StartStandBy(program, false, saveBitmap, saveWave, "case 63: Record");
+}
+
+void StartAtStartTone(Program& program, bool saveBitmap, bool saveWave) {
+  StartStandBy(program, true, saveBitmap, saveWave, "case 64: Record");
+}
+
+void ForceActive(Program& program) {
+  engine::ForceActive(program.run.status.standBy);
+}
+
+void ForceStandBy(Program& program) {
+  engine::ForceStandBy(program.run.status.standBy);
+}
+
+}  // namespace tolma::acquisition

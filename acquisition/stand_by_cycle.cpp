@@ -1,0 +1,103 @@
+#include "acquisition/stand_by_cycle.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "acquisition/bitmap_commands.h"
+#include "acquisition/stand_by_outputs.h"
+#include "acquisition/wave_file.h"
+#include "engine/stand_by.h"
+
+namespace tolma::acquisition {
+namespace {
+
+using engine::RunAutoPicture;
+using engine::RunWaiting;
+
+constexpr int kManualSyncItems[] = {15, 25};
+
+void SetSteeringItems(Program& program, bool waiting) {
+  program.window.SetMenuItemEnabled(engine::kActiveItem, waiting);
+  program.window.SetMenuItemEnabled(engine::kStandByItem, !waiting);
+}
+
+// The 8-digit time stamp that the automatic WAV name holds from its fifth
+// character on.
+std::string_view TimeStamp(const std::string& waveName) {
+  if (waveName.size() <= 4) return {};
+  const std::string_view rest = std::string_view(waveName).substr(4);
+  return rest.substr(0, rest.find('\0'));
+}
+
+void ShowPictureStatus(Program& program) {
+  const engine::RunStatus& s = program.run.status;
+  const engine::StandByState& sb = s.standBy;
+  const engine::LineSync& sync = program.decoder.lineSync();
+  char text[81];
+  if (sync.lineSynced == 0) {
+    std::snprintf(text, sizeof text, "Toggle=%d Sync %d w%5.2f r%5.2f s%2.2f nc%d",
+                  program.run.toggle, sync.syncState, static_cast<double>(sync.syncHitValue),
+                  static_cast<double>(sync.syncPeak), static_cast<double>(sb.detectLevel1),
+                  sb.detectCount1);
+  } else if (program.run.autoSaveWave != 0 || program.run.autoSaveBitmap != 0) {
+    const std::string stamp(TimeStamp(s.waveFileName));
+    std::snprintf(text, sizeof text, "Processing %s, Toggle=%d s%2.2f nc%d", stamp.c_str(),
+                  program.run.toggle, static_cast<double>(sb.detectLevel1), sb.detectCount1);
+  } else {
+    std::snprintf(text, sizeof text, "Processing, Toggle=%d s%2.2f nc%d", program.run.toggle,
+                  static_cast<double>(sb.detectLevel1), sb.detectCount1);
+  }
+  program.window.SetTitle(text);
+}
+
+// Returns false when SetUp failed: stand-by ends.
+bool AutomaticStart(Program& program, uint16_t mode) {
+  engine::RunStatus& s = program.run.status;
+  if (program.decoder.SetUp(s, [&program] { return OpenStandByOutputs(program); }) != 0) {
+    s.runMode = 0;
+    return false;
+  }
+  s.runMode = mode;
+  s.runCount = 0;
+  SetSteeringItems(program, false);
+  return true;
+}
+
+}  // namespace
+
+void AutomaticPictureStep(Program& program) {
+  engine::RunStatus& s = program.run.status;
+  ++program.capture.decodedBufferCount;
+  if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
+    s.runMode = static_cast<uint16_t>(s.runMode & ~RunAutoPicture);
+    s.standBy.detectCount1 = 0;
+    SetSteeringItems(program, true);
+    return;
+  }
+  ShowPictureStatus(program);
+  program.decoder.ProcessBlock(program.hfData.data(), s);
+}
+
+bool StartDetection(Program& program) {
+  engine::RunStatus& s = program.run.status;
+  const uint16_t start = s.Has(engine::RunStartSubcarrier)
+                             ? program.decoder.SubcarrierStartDetector(program.hfData.data(), s)
+                             : program.decoder.StartToneDetector(program.hfData.data(), s);
+  if (start != 0 && !AutomaticStart(program, start)) return false;
+  engine::ShowStandByStatus(s.standBy, program.run.toggle, program.window);
+  return true;
+}
+
+void PictureFinish(Program& program) {
+  RunState& run = program.run;
+  engine::RunStatus& s = run.status;
+  s.runMode = static_cast<uint16_t>(s.runMode | RunWaiting);
+  const bool saving = run.autoSaveWave != 0 || run.autoSaveBitmap != 0;
+  s.standBy.standByTitleHold = saving ? engine::kSavedPictureTitleHold : int16_t{0};
+  for (int id : kManualSyncItems) program.window.SetMenuItemEnabled(id, false);
+  program.decoder.FinishPicture();
+  if (run.autoSaveBitmap != 0 && program.picture.HasRows()) OutputBitmap(program);
+  if (run.autoSaveWave != 0) FinishWaveOutput(program);
+}
+
+}  // namespace tolma::acquisition

@@ -1,0 +1,253 @@
+#include "engine/stand_by.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/numeric.h"
+#include "engine/decoder.h"
+
+namespace tolma::engine {
+namespace {
+
+constexpr int kHalfBlock = kBlockSamples / 2;
+
+// One resonator stage with its own flush threshold.
+float Stage(ResonatorState& state, const Resonator& r, double x, double epsilon) {
+  float y = F(r.gain * x + r.feedback1 * static_cast<double>(state.y1) +
+              r.feedback2 * static_cast<double>(state.y2));
+  if (y > -epsilon && y < epsilon) y = 0;
+  state.Shift(y);
+  return y;
+}
+
+float Accumulate(float sum, float value) {
+  return F(static_cast<double>(sum) + std::fabs(static_cast<double>(value)));
+}
+
+// A small fixed dither, so that a silent input still crosses zero.
+double Dither(int i) {
+  return ((i % 8) - 3.5) * 0.01;
+}
+
+int16_t Up(int16_t count) {
+  return static_cast<int16_t>(count + 1);
+}
+int16_t Down(int16_t count) {
+  return static_cast<int16_t>(count - 1);
+}
+
+// The usual counting of a detector: up while the level is above its threshold,
+// otherwise down to 0.
+void Count(bool above, int16_t& count) {
+  if (above) {
+    count = Up(count);
+  } else if (count > 0) {
+    count = Down(count);
+  }
+}
+
+}  // namespace
+
+void ForceActive(StandByState& standBy) {
+  if (standBy.detectCount2 > standBy.detectCount1) {
+    standBy.detectCount2 = 100;
+  } else {
+    standBy.detectCount1 = 100;
+  }
+}
+
+void ForceStandBy(StandByState& standBy) {
+  standBy.detectCount1 = -1;
+  standBy.detectCount2 = 0;
+}
+
+void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& window) {
+  standBy.standByTitleHold = Up(standBy.standByTitleHold);
+  if (standBy.standByTitleHold <= 0) return;
+  standBy.standByTitleHold = 0;
+  char text[81];
+  std::snprintf(text, sizeof text, "Stand-By Toggle=%d s%2.2f s%2.2f Squ%1d nc%d+%d", toggle,
+                static_cast<double>(standBy.detectLevel1),
+                static_cast<double>(standBy.detectLevel2), standBy.squelchOn, standBy.detectCount1,
+                standBy.detectCount2);
+  window.SetTitle(text);
+}
+
+void Decoder::ArmStandBy(bool startTone, RunStatus& run) {
+  const config::ParameterSet& p = ctx_.parameters;
+  const double fs = static_cast<double>(ctx_.settings.fsCorrection) * config::kNominalSampleRate;
+  subcarrierResonator_ = DesignResonator(p.subcarrierHz, 20, fs);
+  envelopeFilter_ = DesignEnvelopeFilter(p.subcarrierHz, fs);
+  const bool fm = startTone && p.fmMode != 0;
+  if (startTone) {
+    toneResonators_.startTone1 = DesignResonator(300, 20, fs);
+    toneResonators_.startTone2 = DesignResonator(675, 30, fs);
+    toneResonators_.stopTone = DesignResonator(450, 25, fs);
+    toneResonators_.guard200 = DesignResonator(200, 20, fs);
+    toneResonators_.guard1000 = DesignResonator(1000, 30, fs);
+    run.standBy.toneLevelDivisor = fm ? 16000.0f : 8000.0f;
+  }
+  run.sampleScale = fm ? 128.0f : F(128.0 / p.basicAmplitude);
+
+  StandByState& sb = run.standBy;
+  sb.detectLevel1 = 0;
+  sb.detectLevel2 = 0;
+  sb.secondStartTone = 0;
+  sb.standByTitleHold = 0;
+}
+
+Decoder::FmScale Decoder::ActiveFmScale() const {
+  return FmScale{static_cast<double>(ctx_.settings.fsCorrection) * config::kNominalSampleRate,
+                 ctx_.parameters.blackHz, ctx_.parameters.shiftHz};
+}
+
+// The share of the signal in the subcarrier's band; the 100 keeps silence near 0.
+uint16_t Decoder::SubcarrierStartDetector(const float* block, RunStatus& run) {
+  StandByFilters& f = standBy_;
+  f.sum1 = 0;
+  f.sum2 = 0;
+  for (int i = 0; i < kBlockSamples; ++i) {
+    const float x = block[i];
+    f.blocked = F((static_cast<double>(x) - f.previousInput) * 0.95 + f.blocked * 0.9);
+    if (f.blocked > -0.001 && f.blocked < 0.001) f.blocked = 0;
+    f.previousInput = x;
+    const float y = Stage(f.subcarrier, subcarrierResonator_, f.blocked, 0.001);
+    f.sum1 = Accumulate(f.sum1, y);
+    f.sum2 = Accumulate(f.sum2, f.blocked);
+  }
+  StandByState& sb = run.standBy;
+  sb.detectLevel1 = F(f.sum1 / (static_cast<double>(f.sum2) + 100) * 2.5);
+  Count(sb.detectLevel1 > ctx_.settings.subcarrierStartLevel, sb.detectCount1);
+  if (sb.detectCount1 <= ctx_.settings.subcarrierStartCount) return 0;
+  sb.detectCount1 = ctx_.settings.subcarrierHoldCount;
+  return kSubcarrierPicture;
+}
+
+// AM: the envelope of the subcarrier; FM: the demodulated level without its DC.
+float Decoder::StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale) {
+  StandByFilters& f = standBy_;
+  if (!fm) {
+    const double p = static_cast<double>(blocked) * blocked;
+    const float power =
+        F(envelopeFilter_.outer * p + envelopeFilter_.centre * static_cast<double>(f.square1) +
+          envelopeFilter_.outer * static_cast<double>(f.square2) + 1e-8);
+    f.square2 = f.square1;
+    f.square1 = F(p);
+    return F(std::sqrt(static_cast<double>(power)));
+  }
+  const float m = FmFrontEnd(F(blocked + Dither(i)), scale);
+  f.removed = F(0.96 * f.removed + 0.98 * (static_cast<double>(m) - f.previousLevel));
+  if (f.removed > -1e-8 && f.removed < 1e-8) f.removed = 0;
+  f.previousLevel = m;
+  return f.removed;
+}
+
+uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
+  StandByFilters& f = standBy_;
+  StandByState& sb = run.standBy;
+  const config::StartupSettings& s = ctx_.settings;
+  const ToneResonators& r = toneResonators_;
+  const bool fm = ctx_.parameters.fmMode != 0;
+  const FmScale scale = ActiveFmScale();
+
+  for (int half = 0; half < 2; ++half) {
+    float sumA = 0, sumB = 0, sumC = 0, sumD = 0;
+    for (int i = half * kHalfBlock; i < (half + 1) * kHalfBlock; ++i) {
+      const float x = block[i];
+      f.blocked = F((static_cast<double>(x) - f.previousInput) * 0.9 + f.blocked * 0.8);
+      if (f.blocked > -1e-8 && f.blocked < 1e-8) f.blocked = 0;
+      f.previousInput = x;
+      const float e = StartToneEnvelope(f.blocked, i, fm, scale);
+
+      const float a1 = Stage(f.startTone1[0], r.startTone1, e, 1e-5);
+      sumA = Accumulate(sumA, Stage(f.startTone1[1], r.startTone1, a1, 1e-5));
+      const float b1 = Stage(f.startTone2[0], r.startTone2, e, 1e-5);
+      const float b2 = Stage(f.startTone2[1], r.startTone2, b1, 1e-5);
+      sumB = Accumulate(sumB, Stage(f.startTone2[2], r.startTone2, b2, 1e-5));
+      if (fm) {
+        sumC = Accumulate(sumC, Stage(f.guard200, r.guard200, e, 1e-5));
+        sumD = Accumulate(sumD, Stage(f.guard1000, r.guard1000, e, 1e-5));
+      }
+    }
+    sb.detectLevel1 = F(static_cast<double>(sumA) / sb.toneLevelDivisor);
+    sb.detectLevel2 = F(static_cast<double>(sumB) / sb.toneLevelDivisor * 2.5);
+    const double guard1 = sumC / 220.0;
+    const double guard2 = sumD / 140.0;
+    if (s.toneSquelch != 0 && (guard1 >= 1.0 || guard2 >= 1.0)) {
+      sb.squelchOn = 1;
+    } else {
+      Count(sb.detectLevel1 > s.startTone1Level, sb.detectCount1);
+      Count(sb.detectLevel2 > s.startTone2Level, sb.detectCount2);
+      sb.squelchOn = 0;
+    }
+  }
+
+  // A start needs a count of at least startToneCount (the subcarrier one needs more).
+  if (sb.detectCount1 < s.startToneCount && sb.detectCount2 < s.startToneCount) return 0;
+  sb.secondStartTone = sb.detectCount1 < sb.detectCount2 ? 1 : 0;
+  sb.detectCount1 = s.startToneHoldCount;
+  sb.detectCount2 = 0;
+  return kStartTonePicture;
+}
+
+// Evaluated once a block, at its first sample.
+void Decoder::SubcarrierWatch(int i, RunStatus& run) {
+  StandByFilters& f = standBy_;
+  f.sum1 = Accumulate(f.sum1, front_.carrierOut);
+  f.sum2 = Accumulate(f.sum2, front_.acSample);
+  if (i != 0) return;
+  StandByState& sb = run.standBy;
+  const config::StartupSettings& s = ctx_.settings;
+  sb.detectLevel1 = F(f.sum1 / (static_cast<double>(f.sum2) + 100) * 2.5);
+  if (sb.detectLevel1 >= s.subcarrierStartLevel) {
+    if (sb.detectCount1 < s.subcarrierHoldCount) sb.detectCount1 = Up(sb.detectCount1);
+  } else {
+    sb.detectCount1 = Down(sb.detectCount1);
+  }
+  if (sb.detectCount1 <= 0) EndAutomaticPicture(run);
+  f.sum1 = 0;
+  f.sum2 = 0;
+}
+
+// Evaluated twice a block, at its first and its middle sample.
+void Decoder::StopToneWatch(int i, RunStatus& run) {
+  StandByFilters& f = standBy_;
+  const Resonator& r = toneResonators_.stopTone;
+  const double x = static_cast<double>(front_.demodOut) + Dither(i);
+  const float y1 = Stage(f.stopTone[0], r, x, 1e-5);
+  f.sum1 = Accumulate(f.sum1, Stage(f.stopTone[1], r, y1, 1e-5));
+  if (i != 0 && i != kHalfBlock) return;
+  StandByState& sb = run.standBy;
+  const config::StartupSettings& s = ctx_.settings;
+  sb.detectLevel1 = F(static_cast<double>(f.sum1) / sb.toneLevelDivisor * 2.8);
+  if (sb.detectLevel1 > s.stopToneLevel) {
+    sb.detectCount1 = Down(sb.detectCount1);
+  } else if (sb.detectCount1 < s.startToneHoldCount) {
+    sb.detectCount1 = Up(sb.detectCount1);
+  }
+  if (sb.detectCount1 <= 0) EndAutomaticPicture(run);
+  f.sum1 = 0;
+}
+
+// Only the picture flag goes: a run stopped earlier in the notification
+// (RunActive cleared by a failed write) must stay stopped.
+void Decoder::EndAutomaticPicture(RunStatus& run) {
+  run.runMode = static_cast<uint16_t>(run.runMode & ~RunAutoPicture);
+  run.standBy.detectCount1 = 0;
+  ctx_.window.SetMenuItemEnabled(kActiveItem, true);
+  ctx_.window.SetMenuItemEnabled(kStandByItem, false);
+}
+
+void Decoder::FmTuningLevels(const float* block, float* levels) {
+  const FmScale scale = ActiveFmScale();
+  for (int i = 0; i < kBlockSamples; ++i) {
+    const float x = block[i];
+    front_.acSample =
+        F(0.95 * (static_cast<double>(x) - front_.previousInput) + 0.9 * front_.acSample);
+    if (front_.acSample > -1e-8 && front_.acSample < 1e-8) front_.acSample = 0;
+    front_.previousInput = x;
+    levels[i] = FmFrontEnd(front_.acSample, scale);
+  }
+}
+
+}  // namespace tolma::engine

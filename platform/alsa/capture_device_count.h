@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace tolma::platform::alsa {
+
+// The sound cards' capture devices that ALSA lists; at least 1 when
+// `deviceName` can be opened for capture (a plugin or server device on a
+// machine without cards of its own).
+int CountCaptureDevices(const std::string& deviceName);
+
+}  // namespace tolma::platform::alsa

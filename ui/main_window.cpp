@@ -1,0 +1,267 @@
+#include "ui/main_window.h"
+
+#include "acquisition/bitmap_commands.h"
+#include "acquisition/capture.h"
+#include "acquisition/file_run.h"
+#include "acquisition/run_control.h"
+#include "acquisition/sound_card_commands.h"
+#include "acquisition/values_text.h"
+#include "acquisition/wave_file.h"
+#include "config/parameters_dialog.h"
+#include "resources/dialog_template.h"
+#include "resources/string_table.h"
+#include "ui/histogram_panel.h"
+#include "ui/menu_state.h"
+#include "ui/mouse_tools.h"
+#include "ui/read_configuration.h"
+
+namespace tolma::ui {
+namespace {
+
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+constexpr const char* kCopyright =
+    "Tolma 0.1.0\nWeather satellite and weather fax decoder\n"
+    "Copyright (c) 2026 the Tolma developers";
+
+bool IsRunControl(int id) {
+  switch (id) {
+    case 15:
+    case 25:
+    case 29:
+    case 30:
+    case 65:
+    case 66:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool MainWindow::OnCreate() {
+  return CreateWorkingState();
+}
+
+bool MainWindow::CreateWorkingState() {
+  const std::optional<config::Configuration> c = ReadConfiguration(window_);
+  if (!c) return true;  // the window closes itself
+  program_ = std::make_unique<acquisition::Program>(window_, c->settings);
+  acquisition::Program& p = *program_;
+  p.run.status.runMode = 0;
+  p.waveInput = waveInput_;
+  p.presets = c->presets;
+  p.parameters.audio16Bit = c->audio16Bit;
+  p.run.status.bytesPerSample = c->bytesPerSample;
+  if (p.picture.bits.empty()) {
+    window_.ShowMessage(resources::LoadString(34), "CREATE: GlobalAlloc hBitmap", MessageIcon::None,
+                        MessageButtons::Ok);
+  }
+  picture::ViewState& v = p.view;
+  v.destWidth = v.clientWidth;
+  v.destHeight = v.clientHeight;
+  v.centreX = static_cast<int16_t>(v.destWidth / 2);
+  v.centreY = static_cast<int16_t>(v.destHeight / 2);
+  v.anchorCentreX = v.centreX;
+  v.anchorCentreY = v.centreY;
+  v.bottomAlignLines = v.destTop = v.srcX = v.srcY = 0;
+  v.cursorState = 0;
+  view_ = std::make_unique<PictureView>(p);
+  p.updateMenuState = [this] { UpdateMenuState(*program_, tools_); };
+  p.updateMenuState();
+  window_.SetCursor(platform::Cursor::Arrow);
+  return true;
+}
+
+void MainWindow::OnDestroy() {
+  if (program_) program_->run.status.runMode = 0;
+  view_.reset();
+  program_.reset();
+}
+
+void MainWindow::OnSize(int width, int height) {
+  if (view_) view_->OnSize(width, height);
+}
+
+void MainWindow::OnPaint(platform::Canvas& canvas) {
+  if (view_) view_->Paint(canvas);
+}
+
+void MainWindow::OnSetFocus() {
+  window_.Invalidate(nullptr);
+}
+
+bool MainWindow::OnCloseRequest() {
+  if (program_ && program_->run.status.runMode != 0) {
+    window_.ShowMessage(resources::LoadString(12), std::nullopt, MessageIcon::Stop,
+                        MessageButtons::Ok);
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::OnMouseMove(int x, int y, bool rightButtonHeld) {
+  if (view_) view_->OnMouseMove(x, y, rightButtonHeld);
+}
+
+void MainWindow::OnLeftButtonUp(int x, int y) {
+  if (program_) OnToolClick(*program_, tools_, x, y);
+}
+
+void MainWindow::OnDoubleClick(platform::MouseButton button, int x, int y,
+                               platform::KeyModifiers keys) {
+  if (view_) view_->OnDoubleClick(button, x, y, keys);
+}
+
+// Sound-card runs are driven by these events.
+void MainWindow::OnBufferFull(platform::WaveBuffer& buffer) {
+  if (program_) acquisition::OnBufferFull(*program_, buffer);
+}
+
+void MainWindow::OnCommand(int id) {
+  if (!program_) return;
+  acquisition::Program& p = *program_;
+  // Abort is handled before anything else, also while a run is active.
+  if (id == 97 || id == 98) acquisition::Abort(p);
+  if (p.run.status.runMode != 0 && !IsRunControl(id)) return;
+  RunCommand(id);
+}
+
+void MainWindow::RunCommand(int id) {
+  acquisition::Program& p = *program_;
+  switch (id) {
+    case 5:
+      ChooseWaveInput();
+      break;
+    case 9:
+    case 10:
+      OpenParametersDialog();
+      break;
+    case 20:
+      acquisition::DecodeWaveFile(p);
+      break;
+    case 15:
+    case 25:
+      acquisition::ManualSync(p);
+      break;
+    case 29:
+    case 30:
+      acquisition::Stop(p);
+      break;
+    case 21:
+      acquisition::PictureAndWaveFile(p);
+      break;
+    case 22:
+      acquisition::LivePicture(p);
+      break;
+    case 23:
+      acquisition::LevelTest(p);
+      break;
+    case 24:
+      acquisition::FmTuning(p);
+      break;
+    case 63:
+    case 631:
+    case 632:
+    case 633:
+      acquisition::StartAtSubcarrier(p, id == 631 || id == 633, id == 632 || id == 633);
+      break;
+    case 64:
+    case 641:
+    case 642:
+    case 643:
+      acquisition::StartAtStartTone(p, id == 641 || id == 643, id == 642 || id == 643);
+      break;
+    case 65:
+      acquisition::ForceActive(p);
+      break;
+    case 66:
+      acquisition::ForceStandBy(p);
+      break;
+    case 6:
+      acquisition::SaveBitmapFile(p);
+      break;
+    case 7:
+      acquisition::LoadBitmapFile(p);
+      break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+      view_->ZoomCommand(id);
+      break;
+    case 17:
+      ShowInformation(6, "Tolma");
+      break;
+    case 40:
+      ShowValues();
+      break;
+    case 50:
+      DrawHistogramPanel(p);
+      break;
+    case 55:
+      ProbeCursorCommand(p, tools_);
+      break;
+    case 80:
+      CorrectXCommand(p, tools_);
+      break;
+    case 81:
+      SubstituteLineCommand(p, tools_);
+      break;
+    case 91:
+      ShowInformation(8, "Help");
+      break;
+    case 92:
+      ShowInformation(9, "Tolma");
+      break;
+    case 94:
+      window_.ShowMessage(kCopyright, "Copyright", MessageIcon::None, MessageButtons::Ok);
+      break;
+    case 99:
+      window_.Close();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::ChooseWaveInput() {
+  platform::FileDialogRequest r;
+  r.kind = platform::FileDialogRequest::Kind::Open;
+  r.title = "Open Wave Input";
+  r.filters = {{"*.wav", "*.wav"}, {"all", "*.*"}};
+  r.initialFolder = "wav";
+  r.defaultExtension = "wav";
+  r.readOnlyChecked = true;
+  r.pathMustExist = true;
+  r.fileMustExist = true;
+  const std::optional<std::string> name = window_.ChooseFile(r);
+  if (!name) return;
+  program_->run.status.waveFileName = *name;
+  acquisition::CheckWaveInput(*program_);
+}
+
+void MainWindow::OpenParametersDialog() {
+  acquisition::Program& p = *program_;
+  config::ParametersDialog dialog(p.parameters, p.presets, p.presetSelection,
+                                  p.settings.bitmapKBytes, [this](bool enabled) {
+                                    window_.SetPopupEnabled({1, 5}, enabled);
+                                  });
+  window_.RunModalDialog(resources::ParametersDialogTemplate(), dialog);
+}
+
+void MainWindow::ShowInformation(int stringId, const char* caption) {
+  window_.ShowMessage(resources::LoadString(stringId), caption, MessageIcon::None,
+                      MessageButtons::Ok);
+}
+
+void MainWindow::ShowValues() {
+  window_.ShowMessage(acquisition::CalibrationValuesText(*program_),
+                      program_->run.status.waveFileName, MessageIcon::None, MessageButtons::Ok);
+}
+
+}  // namespace tolma::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "acquisition/program.h"
+#include "platform/events.h"
+#include "platform/window.h"
+#include "ui/picture_view.h"
+#include "ui/tool_state.h"
+
+namespace tolma::ui {
+
+// The main window procedure: every event of the program arrives here and goes
+// to the part that owns it.
+class MainWindow : public platform::WindowEvents {
+ public:
+  // The wave input stands for the sound card; without one the sound-card
+  // runs report that there is no recording device.
+  explicit MainWindow(platform::Window& window, platform::WaveInput* waveInput = nullptr)
+      : window_(window), waveInput_(waveInput) {}
+
+  bool OnCreate() override;
+  void OnDestroy() override;
+  void OnSize(int width, int height) override;
+  void OnPaint(platform::Canvas& canvas) override;
+  void OnSetFocus() override;
+  void OnCommand(int id) override;
+  bool OnCloseRequest() override;
+  void OnMouseMove(int x, int y, bool rightButtonHeld) override;
+  void OnLeftButtonUp(int x, int y) override;
+  void OnDoubleClick(platform::MouseButton button, int x, int y,
+                     platform::KeyModifiers keys) override;
+  void OnBufferFull(platform::WaveBuffer& buffer) override;
+
+  // Nothing until the window was created with a configuration.
+  acquisition::Program* program() { return program_.get(); }
+
+ private:
+  bool CreateWorkingState();
+  void RunCommand(int id);
+  void ChooseWaveInput();
+  void OpenParametersDialog();
+  void ShowInformation(int stringId, const char* caption);
+  void ShowValues();
+
+  platform::Window& window_;
+  platform::WaveInput* waveInput_;
+  std::unique_ptr<acquisition::Program> program_;
+  std::unique_ptr<PictureView> view_;
+  ToolState tools_;
+};
+
+}  // namespace tolma::ui
