@@ -100,7 +100,7 @@ void LiveDecodeStep(Program& program) {
 void OverrunCheck(Program& program) {
   const engine::RunStatus& s = program.run.status;
   if (!s.Has(RunLiveDecode | RunAutoPicture) || program.capture.decodedBufferCount <= 4 ||
-      program.settings.overrunCheck == 0) {
+      program.settings.overrunCheck == 0 || !program.waveInput->CanFallBehind()) {
     return;
   }
   platform::WaveBuffer* waiting = program.window.TakeWaitingBufferFull();

@@ -51,6 +51,9 @@ class WaveInput {
   // What the system said about the last failure (an open error, a device that
   // stopped delivering), for the program to show; empty when it said nothing.
   virtual std::string ErrorText() const { return {}; }
+  // False for a device that waits for the program (a recording replayed as
+  // fast as it is taken): it cannot run ahead, so no overrun is possible.
+  virtual bool CanFallBehind() const { return true; }
 };
 
 }  // namespace tolma::platform

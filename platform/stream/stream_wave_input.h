@@ -37,6 +37,9 @@ class StreamWaveInput : public WaveInput {
   int Reset() override;
   int Close() override;
   std::string ErrorText() const override;
+  bool CanFallBehind() const override {
+    return settings_.pacing == StreamSettings::Pacing::RealTime;
+  }
 
   // True once the input is used up. By then every buffer-full event that
   // carries its samples has been posted, so a loop that sees it may finish
