@@ -11,48 +11,18 @@
 #include "acquisition/file_run.h"
 #include "acquisition/program.h"
 #include "acquisition/wave_file.h"
+#include "bench/bench_signals.h"
 #include "picture/bmp_file.h"
 #include "platform/headless/headless_window.h"
 #include "synth/apt_signal.h"
 #include "synth/wave_writer.h"
-#include "synth/wefax_signal.h"
 
 namespace tolma {
 namespace {
 
-constexpr double kRate = 11025;
-
-// Raw 16-bit blocks of a recording, as a file run reads them.
-std::vector<std::vector<uint8_t>> RawBlocks(const std::vector<float>& samples) {
-  const std::vector<uint8_t> wave = *synth::EncodeWave(samples, 16);
-  std::vector<std::vector<uint8_t>> blocks;
-  const size_t blockBytes = 2 * engine::kBlockSamples;
-  for (size_t at = 44; at + blockBytes <= wave.size(); at += blockBytes) {
-    blocks.emplace_back(wave.begin() + static_cast<long>(at),
-                        wave.begin() + static_cast<long>(at + blockBytes));
-  }
-  return blocks;
-}
-
-const std::vector<std::vector<uint8_t>>& AptBlocks() {
-  static const auto blocks = [] {
-    synth::AptOptions o;
-    o.lines = 240;
-    o.snrDb = 30;
-    return RawBlocks(synth::SynthesiseApt(o).samples);
-  }();
-  return blocks;
-}
-
-const std::vector<std::vector<uint8_t>>& WefaxBlocks() {
-  static const auto blocks = [] {
-    synth::WefaxOptions o;
-    o.lines = 200;
-    o.snrDb = 30;
-    return RawBlocks(synth::SynthesiseWefax(o).samples);
-  }();
-  return blocks;
-}
+using bench::AptBlocks;
+using bench::kRate;
+using bench::WefaxBlocks;
 
 struct Mode {
   const char* name;
@@ -101,7 +71,11 @@ void BM_ProcessBlock(benchmark::State& state) {
   state.counters["xRealTime"] =
       benchmark::Counter(static_cast<double>(samples) / kRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ProcessBlock)->DenseRange(0, std::size(kModes) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessBlock)
+    ->ComputeStatistics("min", bench::Least)
+    ->ComputeStatistics("max", bench::Most)
+    ->DenseRange(0, std::size(kModes) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // A 15-minute pass from WAV file to BMP file, as tolma-cli decode does it.
 void BM_FifteenMinutePassToBmp(benchmark::State& state) {
@@ -130,7 +104,11 @@ void BM_FifteenMinutePassToBmp(benchmark::State& state) {
   state.counters["xRealTime"] = benchmark::Counter(900.0 * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FifteenMinutePassToBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FifteenMinutePassToBmp)
+    ->ComputeStatistics("min", bench::Least)
+    ->ComputeStatistics("max", bench::Most)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tolma

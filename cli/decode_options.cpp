@@ -1,18 +1,27 @@
 #include "cli/decode_options.h"
 
+#include <charconv>
+
 namespace tolma::cli {
 
 const char* const kDecodeUsage =
     "usage: tolma-cli decode IN.wav [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
     "                        [--quiet] [--trace FILE] [--resample]\n"
+    "       tolma-cli decode IN1.wav IN2.wav... [--jobs N] [--out-dir DIR] [options]\n"
     "\n"
     "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
     "and writes the picture as Save as would (default: the input's base name with .bmp,\n"
     "in the current folder).\n"
     "\n"
-    "  -o OUT.bmp        where to write the BMP\n"
-    "  --png OUT.png     also write the picture as PNG\n"
+    "With several inputs each is decoded on its own, as if alone, and written under its\n"
+    "default name; the texts of each input are printed together once it is done, in\n"
+    "the order of the inputs, after a line with the input's name.\n"
+    "\n"
+    "  -o OUT.bmp        where to write the BMP (one input only)\n"
+    "  --png OUT.png     also write the picture as PNG (one input only)\n"
+    "  --out-dir DIR     write the default names into DIR instead of the current folder\n"
+    "  --jobs N          decode N inputs at a time (default 1; 0: one per core)\n"
     "  --config FILE     read start-up settings and presets from a tolma.dat\n"
     "  --preset N|NAME   apply preset N (0..11) or the preset of that name, as the\n"
     "                    dialog's preset button does\n"
@@ -21,7 +30,7 @@ const char* const kDecodeUsage =
     "  --values          print the calibration values of the run on stdout\n"
     "  --titles          print every status text of the run on stderr\n"
     "  --quiet           no progress on stderr\n"
-    "  --trace FILE      write the line synchroniser's events to FILE\n"
+    "  --trace FILE      write the line synchroniser's events to FILE (one input only)\n"
     "  --resample        take a recording of any rate and format (its first channel)\n"
     "                    and decode it as tolma-cli convert would turn it into an\n"
     "                    11025 Hz WAV file; the converted samples are held in memory\n"
@@ -29,7 +38,8 @@ const char* const kDecodeUsage =
     "--config, --preset and --set apply in the order given; later ones win.\n"
     "Exit codes: 0 picture written, 1 no picture line decoded (nothing written),\n"
     "2 usage error or parameters that cannot make a picture, 3 input refused or\n"
-    "unreadable, 4 output could not be written.\n";
+    "unreadable, 4 output could not be written; with several inputs, the highest\n"
+    "of theirs.\n";
 
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options) {
@@ -42,9 +52,16 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
     };
     std::string v;
     if (a == "-o" || a == "--png" || a == "--config" || a == "--preset" || a == "--set" ||
-        a == "--trace") {
+        a == "--trace" || a == "--out-dir" || a == "--jobs") {
       if (!value(v)) return "option " + a + " needs a value";
       if (a == "-o") options.bmpOutput = v;
+      if (a == "--out-dir") options.outDir = v;
+      if (a == "--jobs") {
+        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), options.jobs);
+        if (error != std::errc() || end != v.data() + v.size() || options.jobs < 0) {
+          return "--jobs needs a number of threads (0: one per core), not '" + v + "'";
+        }
+      }
       if (a == "--png") options.pngOutput = v;
       if (a == "--trace") options.traceOutput = v;
       if (a == "--config") options.changes.push_back({ParameterChange::Kind::Config, v});
@@ -63,13 +80,16 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.resample = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return "unknown option " + a;
-    } else if (options.input.empty()) {
-      options.input = a;
     } else {
-      return "only one input file, not also '" + a + "'";
+      options.inputs.push_back(a);
     }
   }
-  if (options.input.empty()) return "no input file";
+  if (options.inputs.empty()) return "no input file";
+  if (options.inputs.size() > 1) {
+    if (options.bmpOutput) return "-o names one picture; with several inputs use --out-dir";
+    if (options.pngOutput) return "--png names one picture; it takes a single input";
+    if (options.traceOutput) return "--trace names one file; it takes a single input";
+  }
   return std::nullopt;
 }
 

@@ -13,7 +13,9 @@ struct ParameterChange {
 };
 
 struct DecodeOptions {
-  std::string input;
+  std::vector<std::string> inputs;
+  std::optional<std::string> outDir;  // where the default names go
+  int jobs = 1;                       // decoding threads of a batch; 0 = one per core
   std::optional<std::string> bmpOutput;
   std::optional<std::string> pngOutput;
   std::optional<std::string> traceOutput;
@@ -24,7 +26,8 @@ struct DecodeOptions {
   bool resample = false;  // convert any recording to 11025 Hz mono first, in memory
 };
 
-// Parses the words after "decode"; an error text for a usage error.
+// Parses the words after "decode"; an error text for a usage error, also for
+// an output that names one file (-o, --png, --trace) given with several inputs.
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options);
 

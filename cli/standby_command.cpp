@@ -188,7 +188,13 @@ int RunStandBy(const std::vector<std::string>& args) {
   } else {
     acquisition::StartAtSubcarrier(program, options.saveBitmap, options.saveWave);
   }
-  if (program.run.status.runMode == 0) return kExitDevice;
+  if (program.run.status.runMode == 0) {
+    // The open codes name no file; the device says which one and why.
+    if (const std::string why = device->ErrorText(); !why.empty()) {
+      std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
+    }
+    return kExitDevice;
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -21,7 +21,8 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
       const float y1 = front_.subcarrier.y1;
       const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
       front_.carrierOut = y;
-      if (cfg_.lockMode != 0) PhaseLock(y, y1);
+      const bool upwardCrossing = y1 < 0 && y >= 0;
+      if (cfg_.lockMode != 0 && upwardCrossing) PhaseLock(y, y1);
       if (run.Has(RunStartSubcarrier)) SubcarrierWatch(i, run);
       front_.subcarrier.Shift(y);
     }
@@ -42,7 +43,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
       continue;
     }
     CalibrationPeaks(run);
-    if (!EndOfLine(sample)) {
+    if (front_.linePosition >= cfg_.lineLength && !EndOfLine(sample)) {
       samplesBefore_ += kBlockSamples;
       return -1;
     }
@@ -79,9 +80,9 @@ void Decoder::AdvanceClock() {
   }
 }
 
-// The lock aims at phase 0 on every upward zero crossing of the resonator.
+// The lock aims at phase 0 on every upward zero crossing of the resonator;
+// called only at one, between y1 and y.
 void Decoder::PhaseLock(float y, float y1) {
-  if (!(y1 < 0 && y >= 0)) return;
   const double crossing = y / (static_cast<double>(y) - y1) * front_.phaseStep;
   const double error = front_.carrierPhase - crossing;
   if (sync_.lineSynced == 1 || sync_.syncState < 0) {
@@ -97,8 +98,8 @@ void Decoder::PhaseLock(float y, float y1) {
 
 // Measures the time between zero crossings of the tone.
 float Decoder::FmFrontEnd(float input, const FmScale& scale) {
-  auto& d = demod_.fmDelay;
-  d[0] = input;
+  demod_.fmDelay.Push(input);
+  const float* d = demod_.fmDelay.Newest();
   if ((d[4] < 0) != (d[3] < 0)) {
     const double m =
         0.6174 * (static_cast<double>(d[4]) + d[3]) - 0.1592 * (static_cast<double>(d[5]) + d[2]) +
@@ -119,7 +120,6 @@ float Decoder::FmFrontEnd(float input, const FmScale& scale) {
   } else {
     demod_.halfPeriod = F(demod_.halfPeriod + 1.0);
   }
-  for (int k = 7; k >= 1; --k) d[k] = d[k - 1];
 
   auto& l = demod_.levelHistory;
   const float smoothed = F((demod_.fmLevel + 2.0 * l[0] + l[1]) * 0.25);

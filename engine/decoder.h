@@ -124,7 +124,8 @@ class Decoder {
   void StopToneWatch(int i, RunStatus& run);
   void EndAutomaticPicture(RunStatus& run);
   float StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale);
-  // False when the picture became full and the block must end.
+  // At the sample where linePosition reaches lineLength. False when the
+  // picture became full and the block must end.
   bool EndOfLine(int64_t sample);
   bool PictureLineOutput();
   void WriteRow();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/filter_design.h"
+#include "engine/history_ring.h"
 
 namespace tolma::engine {
 
@@ -33,7 +34,7 @@ struct Demodulators {
   // of the sync signal (AM and FM never run together).
   std::array<float, 2> productHistory{};
   std::array<float, 2> quadratureHistory{};  // not reset between runs
-  std::array<float, 8> fmDelay{};            // not reset; [0] newest
+  HistoryRing<8> fmDelay;                    // not reset
   float halfPeriod = 0;                      // not reset
   float fmLevel = 0;                         // not reset
   // Previous fmLevel values; also the AM smoothing history of the sync signal.
@@ -44,7 +45,7 @@ struct LineSync {
   float syncSignal = 0;
   // Third smoother of the step detector; the second burst stage output too.
   float slow = 0;
-  std::array<float, 40> stepHistory{};  // not reset; [0] newest
+  HistoryRing<40> stepHistory;  // not reset
   ResonatorState burstStage1;
   ResonatorState burstStage2;
   float syncDetector = 0;

@@ -37,13 +37,12 @@ void Decoder::SyncSignalAndDetector() {
 
   if (cfg_.faxSyncMode != 0 || cfg_.fm) {
     // A step of the smoothed level: the newer 20 values minus the older 20.
-    auto& s = sync_.stepHistory;
     sync_.slow = F(0.1 * sync_.syncSignal + 0.9 * sync_.slow + 1e-8);
-    s[0] = sync_.slow;
+    sync_.stepHistory.Push(sync_.slow);
+    const float* s = sync_.stepHistory.Newest();
     double sum = 0;
     for (int k = 0; k < 20; ++k) sum += static_cast<double>(s[k]) - s[k + 20];
     sync_.syncDetector = F(cfg_.syncPolarity * sum);
-    for (int k = 39; k >= 1; --k) s[k] = s[k - 1];
   } else {
     // The burst through two resonator stages, then its smoothed magnitude.
     const float r1 = sync_.burstStage1.Output(burstResonator_, sync_.syncSignal);

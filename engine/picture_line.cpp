@@ -15,10 +15,108 @@ void Count(float* histogram, int32_t bin, int32_t low) {
   if (bin >= low && bin < Calibration::kBins) histogram[bin] = F(histogram[bin] + 1.0);
 }
 
+// What the pixel loop of one row needs.
+struct RowWriter {
+  const float* L;
+  uint8_t* row;
+  int width;
+  int direction;
+  double characteristic;
+  const PictureMapping& m;
+  Calibration& cal;
+  int bpp;
+  int perByte;
+  int ns;
+  int firstShift;
+  int pixelBitOffset;
+
+  double SumAt(double position) const {
+    int32_t k = TruncInt32(position);
+    if (k > kLineBufferLimit) k = kLineBufferLimit;
+    if (k < 0) k = 0;
+    return static_cast<double>(L[k]) + 2.0 * L[k + 1] + 2.0 * L[k + 2] + L[k + 3];
+  }
+  int16_t BrightnessIndex(double lum) const {
+    int16_t p = TruncInt16(lum * m.brightnessScale);
+    if (p > m.brightnessMax) p = m.brightnessMax;
+    if (p < 0) p = 0;
+    return p;
+  }
+};
+
+// One loop per kind of picture, so that no pixel tests the mode.
+template <bool kColour, bool kTwoChannels, bool kPacked, bool kCalib>
+void WritePixels(const RowWriter& w) {
+  const PictureMapping& m = w.m;
+  for (int x = 0; x < w.width; ++x) {
+    const double sum1 = w.SumAt(x * static_cast<double>(m.pixelStep1) + m.channelOffset1);
+    double sum2 = 0;
+    if constexpr (kTwoChannels) {
+      sum2 = w.SumAt(x * static_cast<double>(m.pixelStep2) + m.channelOffset2);
+    } else if constexpr (kColour) {
+      sum2 = sum1;
+    }
+
+    int16_t p;
+    double lum;
+    double c = 0;
+    if constexpr (kColour) {
+      double b = m.gain1 * sum1 + m.bias1;
+      if (b < 0) b = 0;
+      lum = std::sqrt(b) * w.characteristic + (1 - w.characteristic) * b;
+      p = w.BrightnessIndex(lum);
+      c = m.gain2 * sum2 + m.bias2;
+      int16_t p2 = TruncInt16(c * m.colourScale);
+      if (p2 > m.colourMax) p2 = m.colourMax;
+      if (p2 < 0) p2 = 0;
+      w.row[w.direction * x] = static_cast<uint8_t>((m.brightnessMultiplier * p + (p2 & 7)) & 255);
+    } else {
+      double b = (m.gain2 * sum2 + m.bias2) + (m.gain1 * sum1 + m.bias1);
+      if (b < 0) b = 0;
+      lum = std::sqrt(b) * w.characteristic + (1 - w.characteristic) * b;
+      p = w.BrightnessIndex(lum);
+      if constexpr (!kPacked) {
+        w.row[w.direction * x] = static_cast<uint8_t>(p);
+      } else {
+        // Packed pixels: N-S rows fill each byte from its high bits, S-N rows
+        // from its low bits.
+        const int n = x + w.pixelBitOffset;
+        const int r = n % w.perByte;
+        uint8_t& byte = w.row[w.direction * (n * w.bpp / 8)];
+        if (r != 0 || x == 0) {
+          const int shift = r * w.bpp * (1 - 2 * w.ns) + w.firstShift;
+          byte = static_cast<uint8_t>(byte | (p << shift));
+        } else {
+          byte = static_cast<uint8_t>(p << w.firstShift);
+        }
+      }
+    }
+
+    if constexpr (kCalib) {
+      Calibration& cal = w.cal;
+      if (p > cal.pixelMax) cal.pixelMax = p;
+      if (p < cal.pixelMin) cal.pixelMin = p;
+      Count(cal.LevelHistogram1(), Bin(m.levelScale * sum1), 0);
+      Count(cal.BrightnessHistogram(), Bin(lum), 51);
+      if constexpr (kTwoChannels) Count(cal.LevelHistogram2(), Bin(m.levelScale * sum2), 0);
+      if constexpr (kColour) Count(cal.ColourHistogram(), Bin(c), 0);
+    }
+  }
+}
+
+// Turns the run's switches, in WritePixels' order, into template arguments.
+template <bool... kFixed, typename... Rest>
+void Specialise(const RowWriter& w, bool next, Rest... rest) {
+  if constexpr (sizeof...(Rest) == 0) {
+    next ? WritePixels<kFixed..., true>(w) : WritePixels<kFixed..., false>(w);
+  } else {
+    next ? Specialise<kFixed..., true>(w, rest...) : Specialise<kFixed..., false>(w, rest...);
+  }
+}
+
 }  // namespace
 
 bool Decoder::EndOfLine(int64_t sample) {
-  if (!(front_.linePosition >= cfg_.lineLength)) return true;
   lineFill_ = 0;
   sync_.inputLineCount = F(sync_.inputLineCount + 1.0);
   front_.linePosition = F(static_cast<double>(front_.linePosition) - cfg_.lineLength);
@@ -51,88 +149,22 @@ bool Decoder::PictureLineOutput() {
 }
 
 void Decoder::WriteRow() {
-  using picture::PictureKind;
-  const float* L = lineBuffer_.data();
-  uint8_t* row = ctx_.picture.bits.data() + progress_.rowPointer;
-  const int width = ctx_.picture.pictureWidth;
-  const int direction = progress_.pixelDirection;
-  const bool colour = cfg_.kind == PictureKind::Colour;
-  const bool twoChannels = cfg_.channelCount == 2;
-  const double characteristic = cfg_.characteristic;
-  const PictureMapping& m = mapping_;
-  Calibration& cal = calibration_;
-
-  auto sumAt = [L](double position) {
-    int32_t k = TruncInt32(position);
-    if (k > kLineBufferLimit) k = kLineBufferLimit;
-    if (k < 0) k = 0;
-    return static_cast<double>(L[k]) + 2.0 * L[k + 1] + 2.0 * L[k + 2] + L[k + 3];
-  };
-  auto brightnessIndex = [&m](double lum) {
-    int16_t p = TruncInt16(lum * m.brightnessScale);
-    if (p > m.brightnessMax) p = m.brightnessMax;
-    if (p < 0) p = 0;
-    return p;
-  };
-
   const int bpp = cfg_.bitsPerPixel;
-  const int perByte = 8 / bpp;
   const int ns = cfg_.northToSouth ? 1 : 0;
-  const int firstShift = (8 - bpp) * ns;
-
-  for (int x = 0; x < width; ++x) {
-    const double sum1 = sumAt(x * static_cast<double>(m.pixelStep1) + m.channelOffset1);
-    double sum2 = 0;
-    if (twoChannels) {
-      sum2 = sumAt(x * static_cast<double>(m.pixelStep2) + m.channelOffset2);
-    } else if (colour) {
-      sum2 = sum1;
-    }
-
-    int16_t p;
-    double lum;
-    double c = 0;
-    if (colour) {
-      double b = m.gain1 * sum1 + m.bias1;
-      if (b < 0) b = 0;
-      lum = std::sqrt(b) * characteristic + (1 - characteristic) * b;
-      p = brightnessIndex(lum);
-      c = m.gain2 * sum2 + m.bias2;
-      int16_t p2 = TruncInt16(c * m.colourScale);
-      if (p2 > m.colourMax) p2 = m.colourMax;
-      if (p2 < 0) p2 = 0;
-      row[direction * x] = static_cast<uint8_t>((m.brightnessMultiplier * p + (p2 & 7)) & 255);
-    } else {
-      double b = (m.gain2 * sum2 + m.bias2) + (m.gain1 * sum1 + m.bias1);
-      if (b < 0) b = 0;
-      lum = std::sqrt(b) * characteristic + (1 - characteristic) * b;
-      p = brightnessIndex(lum);
-      if (bpp == 8) {
-        row[direction * x] = static_cast<uint8_t>(p);
-      } else {
-        // Packed pixels: N-S rows fill each byte from its high bits, S-N rows
-        // from its low bits.
-        const int n = x + progress_.pixelBitOffset;
-        const int r = n % perByte;
-        uint8_t& byte = row[direction * (n * bpp / 8)];
-        if (r != 0 || x == 0) {
-          const int shift = r * bpp * (1 - 2 * ns) + firstShift;
-          byte = static_cast<uint8_t>(byte | (p << shift));
-        } else {
-          byte = static_cast<uint8_t>(p << firstShift);
-        }
-      }
-    }
-
-    if (cfg_.calib) {
-      if (p > cal.pixelMax) cal.pixelMax = p;
-      if (p < cal.pixelMin) cal.pixelMin = p;
-      Count(cal.LevelHistogram1(), Bin(m.levelScale * sum1), 0);
-      Count(cal.BrightnessHistogram(), Bin(lum), 51);
-      if (twoChannels) Count(cal.LevelHistogram2(), Bin(m.levelScale * sum2), 0);
-      if (colour) Count(cal.ColourHistogram(), Bin(c), 0);
-    }
-  }
+  const RowWriter w{lineBuffer_.data(),
+                    ctx_.picture.bits.data() + progress_.rowPointer,
+                    ctx_.picture.pictureWidth,
+                    progress_.pixelDirection,
+                    cfg_.characteristic,
+                    mapping_,
+                    calibration_,
+                    bpp,
+                    8 / bpp,
+                    ns,
+                    (8 - bpp) * ns,
+                    progress_.pixelBitOffset};
+  Specialise<>(w, cfg_.kind == picture::PictureKind::Colour, cfg_.channelCount == 2, bpp != 8,
+               cfg_.calib);
 }
 
 void Decoder::RequestViewUpdate() {

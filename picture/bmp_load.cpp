@@ -109,7 +109,9 @@ LoadOutcome LoadBitmapBytes(std::span<const uint8_t> bytes, PictureStore& store,
   }
 
   if (info.biClrUsed < 2) info.biClrUsed = 1u << info.biBitCount;
-  info.biSizeImage = static_cast<uint32_t>(imageBytes);
+  // An image size beyond the rows names bytes the picture does not hold: a
+  // save would write a file that claims more than it has.
+  info.biSizeImage = static_cast<uint32_t>(std::min(imageBytes, rowBytes));
   info.biPlanes = 1;
   store.header = info;
   ReadColourTable(bytes.subspan(kFileHeaderBytes + kInfoHeaderBytes,

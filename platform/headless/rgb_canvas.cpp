@@ -71,9 +71,15 @@ void RgbCanvas::TextOut(int x, int y, std::string_view text) {
 
 Rgb BitmapPixel(const BitmapView& b, int x, int y) {
   const uint8_t* row = b.bits + static_cast<size_t>(y) * b.rowStride;
-  int index = row[x];
-  if (b.bitsPerPixel == 4) index = (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
-  if (b.bitsPerPixel == 1) index = (row[x / 8] >> (7 - x % 8)) & 1;
+  // Packed rows are shorter than their width: only the pixel's own byte is read.
+  int index;
+  if (b.bitsPerPixel == 4) {
+    index = (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+  } else if (b.bitsPerPixel == 1) {
+    index = (row[x / 8] >> (7 - x % 8)) & 1;
+  } else {
+    index = row[x];
+  }
   const uint8_t* q = b.colourTable + 4 * index;
   return Rgb{q[2], q[1], q[0]};
 }

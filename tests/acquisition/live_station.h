@@ -147,8 +147,7 @@ class LiveStation : public platform::WindowEvents {
   // Dispatches `count` events (fewer when the run ends first).
   void Dispatch(int count) {
     for (int i = 0; i < count && program->run.status.runMode != 0; ++i) {
-      ASSERT_TRUE(window.WaitAndDispatchBufferFull(std::chrono::seconds(20)))
-          << "no buffer came";
+      ASSERT_TRUE(window.WaitAndDispatchBufferFull(std::chrono::seconds(20))) << "no buffer came";
     }
   }
 
@@ -195,8 +194,7 @@ class LiveStation : public platform::WindowEvents {
   std::function<void(int)> beforeEach;
 
  private:
-  static StreamSettings StreamSettingsFor(const std::string& input,
-                                          StreamSettings::Pacing pacing) {
+  static StreamSettings StreamSettingsFor(const std::string& input, StreamSettings::Pacing pacing) {
     StreamSettings s;
     s.path = input;
     s.pacing = pacing;

@@ -32,7 +32,7 @@ TEST(CliDecode, UsageErrorsExitWithTwo) {
       "decode --quiet",
       "decode apt.wav --frob",
       "decode apt.wav -o",
-      "decode apt.wav other.wav",
+      "decode apt.wav other.wav -o x.bmp",
       "decode apt.wav --set lineLength",
       "decode apt.wav --set noSuchName=1",
       "decode apt.wav --set lineLength=long",

@@ -1,0 +1,71 @@
+// Stand-by through the window procedure, as the desktop program runs it: the
+// menu command arms it and the window's buffer-full events drive it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/stand_by.h"
+#include "live_station.h"
+#include "ui/main_window.h"
+#include "wave_fixture.h"
+
+namespace tolma {
+namespace {
+
+constexpr uint64_t kSeed = 11;
+
+// 16-bit audio; stand-by starts after a count of 2 and holds for 5.
+constexpr const char* kConfiguration =
+    "1 -1 -1 -1 1\r\nTolma test\r\n1 1024 1 1.0\r\n1.0 2 5 1.0 1.0 1.0 3 5\r\n";
+
+TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  test::InTempFolder folder("standby-window");
+  std::ofstream("tolma.dat", std::ios::binary) << kConfiguration;
+  std::filesystem::create_directory("wav");
+  std::filesystem::create_directory("bmp");
+  test::WriteWave("two.wav", test::TwoPasses(24, kSeed));
+
+  platform::headless::HeadlessWindow window;
+  test::StreamSettings s;
+  s.path = "two.wav";
+  s.pacing = test::StreamSettings::Pacing::AsFastAsTaken;
+  platform::stream::StreamWaveInput device(s);
+  ui::MainWindow main(window, &device);
+  ASSERT_TRUE(main.OnCreate());
+  acquisition::Program& p = *main.program();
+  p.now = test::FixedClock;
+  p.run.nameStamp = acquisition::StartupNameStamp(test::FixedClock());
+  window.SetHandler(&main);
+
+  main.OnCommand(633);
+  ASSERT_EQ(p.run.status.runMode, engine::kWaitingForSubcarrier);
+  EXPECT_TRUE(window.menuEnabled[engine::kActiveItem]);
+  EXPECT_FALSE(window.menuEnabled[engine::kStandByItem]);
+  // As tolma-cli does at the end of its input: Stop, then the device hands
+  // back its buffers, whose events run the stop sequence.
+  for (int quiet = 0; quiet < 50 && !device.InputEnded();) {
+    if (!window.WaitAndDispatchBufferFull(std::chrono::milliseconds(200))) ++quiet;
+  }
+  while (window.WaitAndDispatchBufferFull(std::chrono::milliseconds(200))) {
+  }
+  ASSERT_TRUE(device.InputEnded());
+  main.OnCommand(29);
+  device.Reset();
+  while (p.run.status.runMode != 0 &&
+         window.WaitAndDispatchBufferFull(std::chrono::milliseconds(2000))) {
+  }
+  EXPECT_EQ(p.run.status.runMode, 0);
+  EXPECT_EQ(test::FilesIn("bmp"), (std::vector<std::string>{"05231430.bmp", "05231431.bmp"}));
+  EXPECT_EQ(test::FilesIn("wav"), (std::vector<std::string>{"05231430.wav", "05231431.wav"}));
+  for (const char* wav : {"wav/05231430.wav", "wav/05231431.wav"}) {
+    EXPECT_TRUE(test::WaveFileComplete(wav, 2));
+  }
+  EXPECT_TRUE(window.messages.empty());
+}
+
+}  // namespace
+}  // namespace tolma

@@ -1,0 +1,162 @@
+// tolma-cli standby as a headless station runs it: a replayed recording
+// saved pass by pass, the end by SIGTERM, and the errors a script sees.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "acquisition/live_station.h"
+#include "cli_run.h"
+
+namespace tolma {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint64_t kSeed = 5;
+constexpr const char* kStandBySettings =
+    "--set audio16Bit=1 --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
+    "--set subcarrierStartLevel=1.0";
+
+// The time stamps of the files in a folder of the working folder, each
+// checked to be an automatic name "MMDDHHMM.<kind>".
+std::vector<std::string> Stamps(const test::CliFolder& f, const std::string& kind) {
+  std::vector<std::string> stamps;
+  for (const std::string& file : test::FilesIn(f.dir / kind)) {
+    const std::string stamp = file.substr(0, 8);
+    const bool digits =
+        std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_TRUE(stamp.size() == 8 && digits && file == stamp + "." + kind) << kind << "/" << file;
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
+
+TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  const test::CliFolder f("cli-standby-two");
+  const std::string input = (f.io / "two.wav").string();
+  test::WriteWave(input, test::TwoPasses(24, kSeed));
+  const test::CliResult r =
+      f.Run("standby --input '" + input + "' " + kStandBySettings + " --save-bitmap --save-wave");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
+  EXPECT_EQ(f.Files(), (std::vector<std::string>{"bmp", "wav"}));
+  const std::vector<std::string> stamps = Stamps(f, "bmp");
+  ASSERT_EQ(stamps.size(), 2u);
+  EXPECT_EQ(Stamps(f, "wav"), stamps);
+  for (const std::string& stamp : stamps) {
+    SCOPED_TRACE(stamp);
+    const std::filesystem::path wav = f.dir / "wav" / (stamp + ".wav");
+    EXPECT_TRUE(test::WaveFileComplete(wav, 2));
+    const std::string decoded = (f.io / (stamp + ".bmp")).string();
+    const test::CliResult d =
+        f.Run("decode '" + wav.string() + "' -o '" + decoded + "' " + kStandBySettings);
+    ASSERT_EQ(d.exitCode, 0) << d.err;
+    EXPECT_EQ(test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string()),
+              test::ReadBytes(decoded));
+  }
+}
+
+// Starts tolma-cli in `dir` with its output in `io`; returns its PID.
+pid_t Spawn(const test::CliFolder& f, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  const std::string cli = test::CliPath();
+  argv.push_back(const_cast<char*>(cli.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string out = (f.io / "out").string();
+  const std::string err = (f.io / "err").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || chdir(f.dir.c_str()) != 0) _exit(127);
+    dup2(o, STDOUT_FILENO);
+    dup2(e, STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status, or nothing when it has not ended within `patience`.
+std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(20ms);
+  }
+  return std::nullopt;
+}
+
+// A minute of one pass paced as a sound card: SIGTERM while the picture
+// runs stops the station as Stop would, and the WAV file is finished.
+TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
+  const test::CliFolder f("cli-standby-sigterm");
+  const std::string input = (f.io / "long.wav").string();
+  test::WriteWave(input, test::AptPass(120));
+  const pid_t pid =
+      Spawn(f, {"standby", "--input", input, "--realtime", "--set", "audio16Bit=1", "--set",
+                "subcarrierStartCount=0", "--set", "subcarrierHoldCount=5", "--save-wave"});
+  ASSERT_GT(pid, 0);
+
+  // At least a second, and until the picture's WAV file holds samples.
+  std::this_thread::sleep_for(1s);
+  std::filesystem::path wav;
+  for (int i = 0; i < 400 && wav.empty(); ++i) {
+    for (const std::string& name : test::FilesIn(f.dir / "wav")) {
+      const auto path = f.dir / "wav" / name;
+      if (std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes) wav = path;
+    }
+    if (wav.empty()) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const std::optional<int> status = WaitFor(pid, 15s);
+  if (!status) kill(pid, SIGKILL);
+  ASSERT_TRUE(status.has_value()) << "tolma-cli did not end after SIGTERM";
+  ASSERT_FALSE(wav.empty()) << "no picture was started";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+  EXPECT_TRUE(test::WaveFileComplete(wav, 2));
+  EXPECT_GT(std::filesystem::file_size(wav), size_t{acquisition::kWaveHeaderBytes});
+  EXPECT_EQ(test::FilesIn(f.dir / "wav").size(), 1u);
+}
+
+TEST(CliStandBy, ErrorsExitWithTheirCodes) {
+  const test::CliFolder f("cli-standby-errors");
+  const std::string eightBit = (f.io / "eight.wav").string();
+  test::WriteWave(eightBit, test::Noise(1, kSeed), 8);
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string inError;
+  };
+  const std::string missing = (f.io / "missing.wav").string();
+  const Case cases[] = {
+      {"standby", 2, "give either --device or --input"},
+      {"standby --input '" + missing + "' --device default", 2, "give either"},
+      {"standby --input '" + missing + "' --frob", 2, "unknown option --frob"},
+      {"standby --input '" + missing + "' --set noSuchName=1", 2, "noSuchName"},
+      {"standby --input '" + missing + "'", 3, missing},
+      {"standby --input '" + eightBit + "' --set audio16Bit=1", 3, "11025 Hz with 1 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const test::CliResult r = f.Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+    EXPECT_TRUE(f.Files().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tolma
