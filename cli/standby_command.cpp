@@ -161,6 +161,7 @@ int RunStandBy(const std::vector<std::string>& args) {
   }
 
   platform::headless::HeadlessWindow window;
+  window.keepTitles = false;
   window.onTitle = [](const std::string& t) { std::fprintf(stderr, "%s\n", t.c_str()); };
   window.onMessage = [](const platform::headless::HeadlessWindow::Message& m) {
     std::string text = m.text;

@@ -12,7 +12,7 @@ class HistoryRing {
  public:
   // The new value becomes [0]; the oldest drops out.
   void Push(float value) {
-    head_ = head_ == 0 ? N - 1 : head_ - 1;
+    head_ = (head_ + N - 1) % N;
     values_[head_] = value;
     values_[head_ + N] = value;
   }

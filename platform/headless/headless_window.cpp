@@ -4,7 +4,7 @@ namespace tolma::platform::headless {
 
 void HeadlessWindow::SetTitle(std::string_view text) {
   title.assign(text);
-  titles.push_back(title);
+  if (keepTitles) titles.push_back(title);
   if (onTitle) onTitle(title);
 }
 

@@ -74,6 +74,8 @@ class HeadlessWindow : public Window {
   std::deque<std::function<void()>> events;
 
   std::string title;
+  // Every title set, for tests; a station that runs for days turns it off.
+  bool keepTitles = true;
   std::vector<std::string> titles;
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileRequests;
