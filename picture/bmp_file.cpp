@@ -1,7 +1,8 @@
 #include "picture/bmp_file.h"
 
 #include <cerrno>
-#include <cstdio>
+
+#include "picture/replacing_file.h"
 
 namespace tolma::picture {
 namespace {
@@ -60,15 +61,15 @@ std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& 
   return out;
 }
 
+// Written under a temporary name and renamed when complete, so a failed
+// write never leaves half a picture.
 std::optional<int> WriteBitmapFile(const std::string& path, const PictureStore& store,
                                    BmpFileHeader& fileHeader) {
   const std::vector<uint8_t> bytes = EncodeBitmapFile(store, fileHeader);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return errno;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int writeErrno = errno;
-  if (std::fclose(f) != 0) return errno;
-  if (!written) return writeErrno;
+  ReplacingFile file(path);
+  if (const int code = file.Create(); code != 0) return code;
+  if (const int code = file.Write(bytes); code != 0) return code;
+  if (file.Close() != 0) return errno != 0 ? errno : EIO;
   return std::nullopt;
 }
 
