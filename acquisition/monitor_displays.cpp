@@ -4,17 +4,15 @@
 #include <array>
 
 #include "base/numeric.h"
+#include "platform/pens.h"
 
 namespace tolma::acquisition {
 namespace {
 
 using platform::Canvas;
+using platform::kPenGreen;
+using platform::kPenGrey;
 using platform::Rgb;
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kPenGrey{128, 128, 128};
-constexpr Rgb kPenGreen{0, 255, 0};
 
 constexpr int kLevelHeight = 256;
 constexpr int kLevelMaxWidth = 1024;
@@ -26,8 +24,8 @@ constexpr int16_t kTuningCap = 799;  // reaches the top of the display
 
 // The ground of a fresh paint: black pen, black brush.
 void ClearToBlack(Canvas& c, int right, int bottom) {
-  c.SelectPen(kBlack);
-  c.SelectBrush(kBlack);
+  c.SelectPen(platform::kStockBlack);
+  c.SelectBrush(platform::kStockBlack);
   c.Rectangle(0, 0, right, bottom);
 }
 
@@ -85,7 +83,7 @@ void ShowFmTuning(Program& program) {
   for (int16_t& count : histogram) count = std::min(count, kTuningCap);
 
   program.window.DrawNow(view.updateRect, [&](Canvas& c) {
-    c.SetTextColours(kPenGrey, kBlack);
+    c.SetTextColours(kPenGrey, platform::kStockBlack);
     ClearToBlack(c, kTuningBins, kTuningHeight);
     c.SelectPen(kPenGrey);
     c.MoveTo(100, 0);
@@ -95,7 +93,7 @@ void ShowFmTuning(Program& program) {
     c.LineTo(250, 200);
     c.TextOut(240, 205, "white");
     // Other drawing on the same canvas expects the usual text colours.
-    c.SetTextColours(kBlack, kWhite);
+    c.SetTextColours(platform::kStockBlack, platform::kStockWhite);
 
     c.SelectPen(kPenGreen);
     c.MoveTo(0, kTuningBaseline - histogram[0] / 4);

@@ -14,7 +14,7 @@
 #include "acquisition/sound_card_commands.h"
 #include "cli/parameter_changes.h"
 #include "platform/alsa/alsa_wave_input.h"
-#include "platform/events.h"
+#include "platform/buffer_full_events.h"
 #include "platform/headless/headless_window.h"
 #include "platform/stream/stream_wave_input.h"
 
@@ -104,28 +104,6 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, StandByOp
   return std::nullopt;
 }
 
-// A headless station has no window: only the sound card's events reach it.
-class StationEvents : public platform::WindowEvents {
- public:
-  explicit StationEvents(acquisition::Program& program) : program_(program) {}
-  bool OnCreate() override { return true; }
-  void OnDestroy() override {}
-  void OnSize(int, int) override {}
-  void OnPaint(platform::Canvas&) override {}
-  void OnSetFocus() override {}
-  void OnCommand(int) override {}
-  bool OnCloseRequest() override { return true; }
-  void OnMouseMove(int, int, bool) override {}
-  void OnLeftButtonUp(int, int) override {}
-  void OnDoubleClick(platform::MouseButton, int, int, platform::KeyModifiers) override {}
-  void OnBufferFull(platform::WaveBuffer& buffer) override {
-    acquisition::OnBufferFull(program_, buffer);
-  }
-
- private:
-  acquisition::Program& program_;
-};
-
 std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o) {
   if (o.device) return std::make_unique<platform::alsa::AlsaWaveInput>(*o.device);
   platform::stream::StreamSettings s;
@@ -175,7 +153,8 @@ int RunStandBy(const std::vector<std::string>& args) {
   program.presets = parameters.presets;
   const std::unique_ptr<platform::WaveInput> device = MakeDevice(options);
   program.waveInput = device.get();
-  StationEvents events(program);
+  platform::BufferFullEvents events(
+      [&program](platform::WaveBuffer& buffer) { acquisition::OnBufferFull(program, buffer); });
   window.SetHandler(&events);
 
   // The automatic names are relative to the current folder.

@@ -4,22 +4,21 @@
 #include <array>
 
 #include "base/numeric.h"
+#include "platform/pens.h"
 
 namespace tolma::ui {
 namespace {
 
 using platform::Canvas;
+using platform::kPenAzure;
+using platform::kPenBlack;
+using platform::kPenBlue;
+using platform::kPenGreen;
+using platform::kPenGrey;
+using platform::kPenOlive;
+using platform::kPenRed;
+using platform::kPenViolet;
 using platform::Rgb;
-
-constexpr Rgb kPenGrey{128, 128, 128};
-constexpr Rgb kPenRed{255, 0, 0};
-constexpr Rgb kPenOlive{128, 128, 0};
-constexpr Rgb kPenGreen{0, 255, 0};
-constexpr Rgb kPenAzure{0, 128, 255};
-constexpr Rgb kPenBlue{0, 0, 255};
-constexpr Rgb kPenViolet{128, 0, 255};
-constexpr Rgb kPenBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 
 constexpr int kBins = engine::Calibration::kBins;
 constexpr int kPlotHeight = 200;
@@ -71,7 +70,7 @@ void Axis(Canvas& c, int x0, int top, const char* title) {
 void Panel(Canvas& c, const Rect& r, int x0, int y0, const HistogramSource& s) {
   // Level 1, level 2, brightness, colour, one after the other.
   const float* h = s.calibration.histograms.data();
-  c.SelectBrush(kWhite);
+  c.SelectBrush(platform::kStockWhite);
   c.SelectPen(kPenBlue);
   c.Rectangle(r.left, r.top, r.right, r.bottom);
 
