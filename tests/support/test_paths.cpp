@@ -1,5 +1,7 @@
 #include "support/test_paths.h"
 
+#include <unistd.h>
+
 namespace tolma::test {
 
 std::filesystem::path SharedDir() {
@@ -10,8 +12,11 @@ bool HaveShared() {
   return std::filesystem::exists(SharedDir() / "golden" / "cases.txt");
 }
 
+// The process id keeps two test runs at the same time (two build folders)
+// out of each other's files.
 std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("tolma-test-" + name);
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tolma-test-" + name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
