@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 
 #include "platform/alsa/capture_device_count.h"
@@ -53,11 +54,9 @@ int AlsaWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {
         error);
   }
   bytesPerSample_ = bytesPerSample;
-  discard_.assign(periodFrames_ * bytesPerSample, 0);
   sink_ = &sink;
   filledBytes_ = 0;
   std::lock_guard lock(mutex_);
-  discardedSamples_ = 0;
   overruns_ = 0;
   errorText_.clear();
   return kWaveInOk;
@@ -96,8 +95,11 @@ void AlsaWaveInput::NoteError(const std::string& what, int alsaError) {
 }
 
 void AlsaWaveInput::AddBuffer(WaveBuffer& buffer) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back(&buffer);
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(&buffer);
+  }
+  queued_.notify_one();
 }
 
 void AlsaWaveInput::Start() {
@@ -145,37 +147,31 @@ std::string AlsaWaveInput::ErrorText() const {
   return errorText_;
 }
 
-uint64_t AlsaWaveInput::DiscardedSamples() const {
-  std::lock_guard lock(mutex_);
-  return discardedSamples_;
-}
-
 int AlsaWaveInput::OverrunCount() const {
   std::lock_guard lock(mutex_);
   return overruns_;
 }
 
-// The capture thread. Each read waits a bounded time, so a stop is seen even
-// when the device delivers nothing.
+// The capture thread. It reads only into a queued buffer: while none is
+// queued the card keeps what arrives in its own buffer, and only an overrun
+// of that (recovered and counted) loses audio. Every wait is bounded, so a
+// stop is seen even when the device delivers nothing.
 void AlsaWaveInput::Run() {
   while (!Stopping()) {
+    WaveBuffer* buffer = WaitForQueued();
+    if (buffer == nullptr) continue;
     const int ready = snd_pcm_wait(pcm_, kWaitMilliseconds);
     if (ready < 0 && !Recover(ready)) return;
     if (ready <= 0) continue;
-    WaveBuffer* buffer = FirstQueued();
-    uint8_t* destination = discard_.data();
-    snd_pcm_uframes_t frames = periodFrames_;
-    if (buffer != nullptr) {
-      destination = buffer->data + filledBytes_;
-      frames = std::min<snd_pcm_uframes_t>(frames,
-                                           (buffer->bufferBytes - filledBytes_) / bytesPerSample_);
-    }
-    const snd_pcm_sframes_t got = frames == 0 ? 0 : snd_pcm_readi(pcm_, destination, frames);
+    const snd_pcm_uframes_t frames = std::min<snd_pcm_uframes_t>(
+        periodFrames_, (buffer->bufferBytes - filledBytes_) / bytesPerSample_);
+    const snd_pcm_sframes_t got =
+        frames == 0 ? 0 : snd_pcm_readi(pcm_, buffer->data + filledBytes_, frames);
     if (got < 0) {
       if (!Recover(static_cast<int>(got))) return;
       continue;
     }
-    TakeFrames(buffer, got);
+    TakeFrames(*buffer, got);
   }
 }
 
@@ -195,26 +191,23 @@ bool AlsaWaveInput::Recover(int alsaError) {
   return true;
 }
 
-WaveBuffer* AlsaWaveInput::FirstQueued() const {
-  std::lock_guard lock(mutex_);
+WaveBuffer* AlsaWaveInput::WaitForQueued() {
+  std::unique_lock lock(mutex_);
+  queued_.wait_for(lock, std::chrono::milliseconds(kWaitMilliseconds),
+                   [this] { return stopping_ || !queue_.empty(); });
   return queue_.empty() ? nullptr : queue_.front();
 }
 
-void AlsaWaveInput::TakeFrames(WaveBuffer* buffer, long frames) {
-  if (buffer == nullptr) {
-    std::lock_guard lock(mutex_);
-    discardedSamples_ += static_cast<uint64_t>(frames);
-    return;
-  }
+void AlsaWaveInput::TakeFrames(WaveBuffer& buffer, long frames) {
   filledBytes_ += static_cast<uint32_t>(frames) * bytesPerSample_;
-  if (buffer->bufferBytes - filledBytes_ >= bytesPerSample_) return;
+  if (buffer.bufferBytes - filledBytes_ >= bytesPerSample_) return;
   {
     std::lock_guard lock(mutex_);
     queue_.pop_front();
-    buffer->bytesRecorded = filledBytes_;
+    buffer.bytesRecorded = filledBytes_;
   }
   filledBytes_ = 0;
-  sink_->PostBufferFull(*buffer);
+  sink_->PostBufferFull(buffer);
 }
 
 bool AlsaWaveInput::Stopping() const {
@@ -228,6 +221,7 @@ void AlsaWaveInput::StopThread() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  queued_.notify_one();
   thread_.join();
   std::lock_guard lock(mutex_);
   stopping_ = false;

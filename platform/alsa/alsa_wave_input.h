@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -15,8 +16,8 @@ namespace tolma::platform::alsa {
 
 // The sound card's input over ALSA. A capture thread reads the device in
 // blocking mode, fills the queued buffers in order and posts each full one;
-// it touches nothing else. What it reads while no buffer is queued is
-// discarded, as a sound card would lose it.
+// it touches nothing else. While no buffer is queued the card's own buffer
+// holds the audio; when that overruns, the audio is lost (and counted).
 //
 // Open errors: kWaveInBadDeviceId (no such device), kWaveInAllocated (busy),
 // kWaveInNoMemory, kWaveInBadFormat (no mono 8- or 16-bit capture at
@@ -38,8 +39,6 @@ class AlsaWaveInput : public WaveInput {
   int Close() override;
   std::string ErrorText() const override;
 
-  // Samples read while no buffer was queued.
-  uint64_t DiscardedSamples() const;
   // Overruns of the device's own buffer that the capture recovered from.
   int OverrunCount() const;
 
@@ -49,8 +48,8 @@ class AlsaWaveInput : public WaveInput {
   void NoteError(const std::string& what, int alsaError);
   void Run();
   bool Recover(int alsaError);
-  WaveBuffer* FirstQueued() const;
-  void TakeFrames(WaveBuffer* buffer, long frames);
+  WaveBuffer* WaitForQueued();
+  void TakeFrames(WaveBuffer& buffer, long frames);
   bool Stopping() const;
   void StopThread();
 
@@ -58,15 +57,14 @@ class AlsaWaveInput : public WaveInput {
   snd_pcm_t* pcm_ = nullptr;
   uint16_t bytesPerSample_ = 0;
   unsigned long periodFrames_ = 0;
-  std::vector<uint8_t> discard_;
   WaveBufferSink* sink_ = nullptr;
   std::thread thread_;
   uint32_t filledBytes_ = 0;  // of the first queued buffer; the capture thread's own
 
   mutable std::mutex mutex_;
+  std::condition_variable queued_;
   std::deque<WaveBuffer*> queue_;
   bool stopping_ = false;
-  uint64_t discardedSamples_ = 0;
   int overruns_ = 0;
   std::string errorText_;
 };

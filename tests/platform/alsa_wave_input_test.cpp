@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "acquisition/capture.h"
+#include "acquisition/run_control.h"
+#include "acquisition/sound_card_commands.h"
+#include "platform/buffer_full_events.h"
 #include "platform/capture_fixture.h"
+#include "support/decode_harness.h"
+#include "support/test_paths.h"
+#include "synth/apt_signal.h"
+#include "synth/wave_writer.h"
 
 namespace tolma::test {
 namespace {
@@ -129,6 +137,60 @@ TEST(AlsaOpen, ReportsWhyTheDeviceCannotRecord) {
     EXPECT_NE(device.ErrorText().find(c.device), std::string::npos) << device.ErrorText();
     EXPECT_NE(device.ErrorText().find(c.words), std::string::npos) << device.ErrorText();
   }
+}
+
+}  // namespace
+}  // namespace tolma::test
+
+namespace tolma::test {
+namespace {
+
+// Picture (command 22) from an ALSA device that plays a recording's samples
+// decodes the same picture as the file run of that recording.
+TEST(AlsaLivePicture, DecodesAsTheFileRunOfTheSameSamples) {
+  synth::AptOptions o;
+  o.lines = 30;
+  o.snrDb = 30;
+  o.leadSeconds = 1;
+  const std::vector<uint8_t> wave = *synth::EncodeWave(synth::SynthesiseApt(o).samples, 16);
+  const std::vector<uint8_t> samples(wave.begin() + 44, wave.end());
+  PrivateAlsaConfiguration configuration(samples);
+  const std::filesystem::path dir = TempDir("alsa-live-picture");
+  WriteFileBytes(dir / "pass.wav", wave);
+
+  Harness fileRun;
+  DecodeFile(*fileRun.program, (dir / "pass.wav").string());
+  const int blocks = fileRun.program->run.status.runCount;
+  ASSERT_GT(fileRun.program->picture.linesInPicture, 0);
+
+  AlsaWaveInput device("tolma_replay");
+  // The file device delivers as fast as it is read, far ahead of a card: the
+  // overrun check would stop the run after five buffers.
+  config::StartupSettings settings;
+  settings.overrunCheck = 0;
+  Harness live(settings);
+  acquisition::Program& p = *live.program;
+  p.parameters.audio16Bit = 1;
+  p.waveInput = &device;
+  platform::BufferFullEvents events(
+      [&p](platform::WaveBuffer& buffer) { acquisition::OnBufferFull(p, buffer); });
+  live.window.SetHandler(&events);
+  acquisition::LivePicture(p);
+  ASSERT_NE(p.run.status.runMode, 0)
+      << device.ErrorText() << " / "
+      << (live.window.messages.empty() ? "" : live.window.messages.back().text);
+  int handled = 0;
+  while (handled < blocks && p.run.status.runMode != 0 &&
+         live.window.WaitAndDispatchBufferFull(std::chrono::seconds(5))) {
+    ++handled;
+  }
+  acquisition::Stop(p);
+  while (p.run.status.runMode != 0 &&
+         live.window.WaitAndDispatchBufferFull(std::chrono::seconds(5))) {
+  }
+  ASSERT_EQ(handled, blocks) << device.ErrorText() << " overruns " << device.OverrunCount();
+  EXPECT_EQ(device.OverrunCount(), 0) << "the device lost audio";
+  EXPECT_EQ(SavedBitmap(p), SavedBitmap(*fileRun.program));
 }
 
 }  // namespace
