@@ -55,12 +55,11 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
 void Decoder::ShowProgress(const RunStatus& run) {
   const int32_t blocks =
       run.bytesPerSample != 0 ? (run.waveDataBytes / kBlockSamples) / run.bytesPerSample : 0;
-  percentShown_ = TruncInt16(static_cast<double>(run.runCount) / blocks * 100);
-  if (percentShown_ >= lastPercentShown_ + 2) {
-    lastPercentShown_ = percentShown_;
+  const int16_t percent = TruncInt16(static_cast<double>(run.runCount) / blocks * 100);
+  if (percent >= lastPercentShown_ + 2) {
+    lastPercentShown_ = percent;
     char text[81];
-    std::snprintf(text, sizeof text, "Processing %s, %d%%", run.waveFileName.c_str(),
-                  percentShown_);
+    std::snprintf(text, sizeof text, "Processing %s, %d%%", run.waveFileName.c_str(), percent);
     ShowTitle(text);
   }
 }

@@ -152,7 +152,6 @@ class Decoder {
   int32_t lineFill_ = 0;
 
   int16_t lastPercentShown_ = 0;
-  int16_t percentShown_ = 0;
   int64_t samplesBefore_ = 0;  // samples of the run before the current block
 };
 

@@ -149,7 +149,6 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
 // cleared (an automatic start comes through here).
 void Decoder::ResetRunState() {
   lastPercentShown_ = 0;
-  percentShown_ = 0;
   front_.acSample = 0;
   front_.previousInput = 0;
   front_.subcarrier = ResonatorState{};

@@ -1,5 +1,6 @@
 #include "ui/picture_view.h"
 
+#include "acquisition/picture_bitmap.h"
 #include "base/numeric.h"
 #include "picture/view.h"
 
@@ -7,17 +8,6 @@ namespace tolma::ui {
 namespace {
 
 constexpr platform::Rgb kGrey{128, 128, 128};
-
-platform::BitmapView BitmapOf(const picture::PictureStore& p) {
-  platform::BitmapView b;
-  b.bits = p.bits.data() + p.bitsOffset;
-  b.width = p.pictureWidth;
-  b.height = p.linesInPicture;
-  b.bitsPerPixel = p.bitsPerPixel;
-  b.rowStride = p.rowStride;
-  b.colourTable = reinterpret_cast<const uint8_t*>(p.colourTable.data());
-  return b;
-}
 
 platform::Cursor CursorOf(int16_t state) {
   switch (state) {
@@ -65,14 +55,15 @@ void PictureView::Paint(platform::Canvas& canvas) {
 
   const Rect dest{0, v.destTop, v.destWidth, static_cast<int16_t>(v.destTop + v.destHeight)};
   if (v.zoomX == 1.0f && v.zoomY == 1.0f) {
-    canvas.DrawBitmap(dest, v.srcX, v.srcY, v.destWidth, v.destHeight, BitmapOf(p));
+    canvas.DrawBitmap(dest, v.srcX, v.srcY, v.destWidth, v.destHeight, acquisition::BitmapOf(p));
     return;
   }
   // Reducing a large picture takes a moment; the wait cursor says so.
   const bool reduced = program_.settings.zoomMode != 0 && (v.zoomX < 1.0f || v.zoomY < 1.0f);
   if (reduced) program_.window.SetCursor(platform::Cursor::Wait);
   canvas.DrawBitmap(dest, v.srcX, v.srcY, TruncInt16(v.destWidth / static_cast<double>(v.zoomX)),
-                    TruncInt16(v.destHeight / static_cast<double>(v.zoomY)), BitmapOf(p));
+                    TruncInt16(v.destHeight / static_cast<double>(v.zoomY)),
+                    acquisition::BitmapOf(p));
   if (reduced) ShowCursor();
 }
 

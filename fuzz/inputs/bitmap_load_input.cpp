@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "acquisition/picture_bitmap.h"
 #include "fuzz/fuzz_inputs.h"
 #include "picture/bmp_file.h"
 #include "picture/bmp_load.h"
@@ -16,18 +17,6 @@ namespace {
 // A small pixel block, so that "too large" is reachable with small inputs.
 constexpr int16_t kBitmapKBytes = 64;
 constexpr int kCanvasSide = 64;
-
-// The loaded picture as the picture view hands it to the canvas.
-platform::BitmapView ViewOf(const picture::PictureStore& p) {
-  platform::BitmapView b;
-  b.bits = p.bits.data() + p.bitsOffset;
-  b.width = p.pictureWidth;
-  b.height = p.linesInPicture;
-  b.bitsPerPixel = p.bitsPerPixel;
-  b.rowStride = p.rowStride;
-  b.colourTable = reinterpret_cast<const uint8_t*>(p.colourTable.data());
-  return b;
-}
 
 // Unscaled at both corners, where the first and the last bytes of the rows
 // are read, then the whole picture scaled into the canvas.
@@ -52,7 +41,7 @@ int FuzzBitmapLoad(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::vector<uint8_t> saved = picture::EncodeBitmapFile(store, fileHeader);
-  DrawPicture(ViewOf(store));
+  DrawPicture(acquisition::BitmapOf(store));
   // What the program saves it must load again, and save as the same bytes.
   picture::PictureStore again = picture::CreatePictureStore(kBitmapKBytes);
   picture::BmpFileHeader againHeader;

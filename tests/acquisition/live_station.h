@@ -17,6 +17,7 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/wave_header.h"
+#include "platform/buffer_full_events.h"
 #include "platform/events.h"
 #include "platform/headless/headless_window.h"
 #include "platform/stream/stream_wave_input.h"
@@ -109,11 +110,12 @@ inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 // A program whose sound card is a recording replayed through the stream
 // device, with a headless window and the fixed clock; driven as tolma-cli
 // standby drives it.
-class LiveStation : public platform::WindowEvents {
+class LiveStation : public platform::BufferFullEvents {
  public:
   LiveStation(const config::StartupSettings& settings, const std::string& input,
               StreamSettings::Pacing pacing = StreamSettings::Pacing::AsFastAsTaken)
-      : device(StreamSettingsFor(input, pacing)),
+      : BufferFullEvents([this](platform::WaveBuffer& buffer) { Deliver(buffer); }),
+        device(StreamSettingsFor(input, pacing)),
         program(std::make_unique<acquisition::Program>(window, settings)) {
     program->waveInput = &device;
     program->now = FixedClock;
@@ -151,17 +153,7 @@ class LiveStation : public platform::WindowEvents {
     }
   }
 
-  bool OnCreate() override { return true; }
-  void OnDestroy() override {}
-  void OnSize(int, int) override {}
-  void OnPaint(platform::Canvas&) override {}
-  void OnSetFocus() override {}
-  void OnCommand(int) override {}
-  bool OnCloseRequest() override { return true; }
-  void OnMouseMove(int, int, bool) override {}
-  void OnLeftButtonUp(int, int) override {}
-  void OnDoubleClick(platform::MouseButton, int, int, platform::KeyModifiers) override {}
-  void OnBufferFull(platform::WaveBuffer& buffer) override {
+  void Deliver(platform::WaveBuffer& buffer) {
     if (beforeEach) beforeEach(static_cast<int>(modes.size()) + 1);
     acquisition::OnBufferFull(*program, buffer);
     modes.push_back(program->run.status.runMode);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffer_full_events.h"
 #include "platform/events.h"
 #include "platform/headless/headless_window.h"
 #include "platform/wave_input.h"
@@ -40,7 +41,7 @@ struct CaptureBuffers {
 
 // The program's side of a capture, reduced to what a device must serve: each
 // full buffer is copied and queued again, unless the test holds it back.
-class BufferRecorder : public platform::WindowEvents {
+class BufferRecorder : public platform::BufferFullEvents {
  public:
   struct Delivery {
     int index;
@@ -49,19 +50,10 @@ class BufferRecorder : public platform::WindowEvents {
     std::chrono::steady_clock::time_point when;
   };
 
-  explicit BufferRecorder(WaveInput& device) : device_(device) {}
+  explicit BufferRecorder(WaveInput& device)
+      : BufferFullEvents([this](WaveBuffer& buffer) { Record(buffer); }), device_(device) {}
 
-  bool OnCreate() override { return true; }
-  void OnDestroy() override {}
-  void OnSize(int, int) override {}
-  void OnPaint(platform::Canvas&) override {}
-  void OnSetFocus() override {}
-  void OnCommand(int) override {}
-  bool OnCloseRequest() override { return true; }
-  void OnMouseMove(int, int, bool) override {}
-  void OnLeftButtonUp(int, int) override {}
-  void OnDoubleClick(platform::MouseButton, int, int, platform::KeyModifiers) override {}
-  void OnBufferFull(WaveBuffer& buffer) override {
+  void Record(WaveBuffer& buffer) {
     deliveries.push_back({buffer.index, buffer.bytesRecorded,
                           std::vector<uint8_t>(buffer.data, buffer.data + buffer.bufferBytes),
                           std::chrono::steady_clock::now()});
