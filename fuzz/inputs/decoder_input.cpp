@@ -22,6 +22,9 @@ using engine::kBlockSamples;
 // Smaller and non-positive sizes are used as they are, so SetUp can refuse.
 constexpr int16_t kMaxBitmapKBytes = 64;
 constexpr int kMaxBlocks = 3;
+// Nothing here looks at the drawing; a full-size canvas would only be cleared.
+constexpr int kCanvasWidth = 64;
+constexpr int kCanvasHeight = 48;
 
 // The byte after the two records steers the run, the next one gives the
 // number of blocks (short inputs are cycled).
@@ -45,27 +48,25 @@ void Take(const uint8_t*& data, size_t& size, Record& record) {
   size -= n;
 }
 
-// The samples, cycled to whole blocks of raw 8- or 16-bit audio.
+// The samples, cycled to whole blocks of raw 8- or 16-bit audio once, since
+// both the detectors and the picture run read every block.
 class SampleBlocks {
  public:
   SampleBlocks(const uint8_t* data, size_t size, uint16_t bytesPerSample, uint8_t blockCount)
-      : data_(data),
-        size_(size),
-        blockBytes_(static_cast<size_t>(kBlockSamples) * bytesPerSample),
+      : blockBytes_(static_cast<size_t>(kBlockSamples) * bytesPerSample),
         count_(size == 0 ? 0 : 1 + blockCount % kMaxBlocks),
-        raw_(blockBytes_) {}
+        raw_(blockBytes_ * static_cast<size_t>(count_)) {
+    for (size_t done = 0; done < raw_.size(); done += size) {
+      std::memcpy(raw_.data() + done, data, std::min(size, raw_.size() - done));
+    }
+  }
 
   int Count() const { return count_; }
-  const uint8_t* Raw(int block) {
-    for (size_t j = 0; j < blockBytes_; ++j) {
-      raw_[j] = data_[(static_cast<size_t>(block) * blockBytes_ + j) % size_];
-    }
-    return raw_.data();
+  const uint8_t* Raw(int block) const {
+    return raw_.data() + static_cast<size_t>(block) * blockBytes_;
   }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
   size_t blockBytes_;
   int count_;
   std::vector<uint8_t> raw_;
@@ -86,7 +87,7 @@ int FuzzDecoder(const uint8_t* data, size_t size) {
   picture::PictureStore picture =
       picture::CreatePictureStore(std::min(settings.bitmapKBytes, kMaxBitmapKBytes));
   picture::ViewState view;
-  platform::headless::HeadlessWindow window;
+  platform::headless::HeadlessWindow window(kCanvasWidth, kCanvasHeight);
   engine::Decoder decoder(engine::DecoderContext{parameters, settings, picture, view, window});
 
   engine::RunStatus run;

@@ -18,6 +18,11 @@ namespace {
 // Eight blocks of 8-bit samples behind the header: enough to reach line sync
 // and the picture rows, small enough that one input decodes in milliseconds.
 constexpr size_t kMaxWaveBytes = 64 * 1024;
+// Those blocks make a dozen rows of at most 2080 pixels; larger blocks and a
+// full-size canvas would only be cleared for every input.
+constexpr int16_t kBitmapKBytes = 64;
+constexpr int kCanvasWidth = 64;
+constexpr int kCanvasHeight = 48;
 
 // The program opens files by name: the bytes go into an anonymous in-memory
 // file that is reached by its /proc path, so no input ever touches the disk.
@@ -50,8 +55,10 @@ class MemoryFile {
 
 int FuzzWaveFile(const uint8_t* data, size_t size) {
   const MemoryFile file(data, std::min(size, kMaxWaveBytes));
-  platform::headless::HeadlessWindow window;
-  acquisition::Program program(window, config::StartupSettings{});
+  platform::headless::HeadlessWindow window(kCanvasWidth, kCanvasHeight);
+  config::StartupSettings settings;
+  settings.bitmapKBytes = kBitmapKBytes;
+  acquisition::Program program(window, settings);
   program.run.status.waveFileName = file.Path();
   acquisition::CheckWaveInput(program);
   if (program.run.waveInputReady != 0) acquisition::DecodeWaveFile(program);

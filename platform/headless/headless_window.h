@@ -29,7 +29,10 @@ class HeadlessWindow : public Window {
     MessageButtons buttons;
   };
 
-  HeadlessWindow() : canvas(1000, 700) {}
+  // The canvas stands for the client area; a caller that never looks at
+  // the drawing can make it small.
+  explicit HeadlessWindow(int canvasWidth = 1000, int canvasHeight = 700)
+      : canvas(canvasWidth, canvasHeight) {}
 
   void SetTitle(std::string_view text) override;
   MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
