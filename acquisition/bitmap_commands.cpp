@@ -8,7 +8,7 @@
 
 #include "picture/bitmap_name.h"
 #include "picture/bmp_load.h"
-#include "picture/replacing_file.h"
+#include "platform/replacing_file.h"
 #include "resources/string_table.h"
 
 namespace tolma::acquisition {
@@ -58,7 +58,7 @@ void ProposeName(Program& program) {
   }
 }
 
-int WritePicture(Program& program, picture::ReplacingFile& file) {
+int WritePicture(Program& program, platform::ReplacingFile& file) {
   const std::vector<uint8_t> bytes =
       picture::EncodeBitmapFile(program.picture, program.bmpFileHeader);
   return file.Write(bytes);
@@ -126,7 +126,7 @@ void SaveBitmapFile(Program& program) {
   if (!chosen) return;
   pic.bitmapFileName = *chosen;
 
-  picture::ReplacingFile file(pic.bitmapFileName);
+  platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
     Warn(program, WithCode("Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code), std::nullopt);
     return;
@@ -188,7 +188,7 @@ void LoadBitmapFile(Program& program) {
 void OutputBitmap(Program& program) {
   picture::PictureStore& pic = program.picture;
   uint16_t& runMode = program.run.status.runMode;
-  picture::ReplacingFile file(pic.bitmapFileName);
+  platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
     runMode &= static_cast<uint16_t>(~engine::RunActive);
     Warn(program, WithCode("Auto-Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code),

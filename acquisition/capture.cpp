@@ -55,7 +55,10 @@ void RecycleBuffer(Program& program, platform::WaveBuffer& header) {
   engine::RunStatus& s = run.status;
   if (s.Has(RunRecordWave) || (s.Has(RunAutoPicture) && run.autoSaveWave != 0)) {
     const int64_t written = run.fileHandle.Write(header.data, header.bufferBytes);
-    if (written < static_cast<int64_t>(header.bufferBytes)) ClearActive(s);
+    if (written < static_cast<int64_t>(header.bufferBytes)) {
+      ClearActive(s);
+      run.recordingError = run.fileHandle.LastError();
+    }
     if (static_cast<int16_t>(written) < 1) {
       ClearActive(s);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "acquisition/automatic_names.h"
 #include "acquisition/wave_header.h"
@@ -18,6 +19,11 @@ struct RunState {
   int32_t waveSampleCount = 0;
   int32_t fastForwardBytes = 0;
   platform::File fileHandle;
+  // A recording is written under a temporary name and takes its own name
+  // (kept here, since stand-by blanks waveFileName) when it is finished.
+  std::string recordingName;
+  std::string recordingTemporary;
+  int recordingError = 0;  // errno of a failed recording write, told at its end
   int16_t autoSaveWave = 0;
   int16_t autoSaveBitmap = 0;
   NameStamp nameStamp;

@@ -1,11 +1,13 @@
 #include "acquisition/wave_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "base/numeric.h"
+#include "platform/replacing_file.h"
 #include "resources/string_table.h"
 
 namespace tolma::acquisition {
@@ -31,14 +33,20 @@ int32_t DataBytes(int64_t fileSize) {
       std::min<int64_t>(fileSize - kWaveHeaderBytes, std::numeric_limits<int32_t>::max()));
 }
 
-// Opens the run's WAV file; a failure ends the run and names the file.
-bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format) {
+void ShowFileError(Program& program, const char* format, const std::string& name, int code) {
+  program.window.ShowMessage(Format(format, name, code), std::nullopt, MessageIcon::Exclamation,
+                             MessageButtons::Ok);
+}
+
+// Opens the run's WAV file, or `path` in its place; a failure ends the run
+// and names the file.
+bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format,
+                 const std::string& path) {
   engine::RunStatus& status = program.run.status;
-  const int code = program.run.fileHandle.Open(status.waveFileName, mode);
+  const int code = program.run.fileHandle.Open(path, mode);
   if (code == 0) return true;
   status.runMode = 0;
-  program.window.ShowMessage(Format(format, status.waveFileName, code), std::nullopt,
-                             MessageIcon::Exclamation, MessageButtons::Ok);
+  ShowFileError(program, format, status.waveFileName, code);
   return false;
 }
 
@@ -49,8 +57,7 @@ void CheckWaveInput(Program& program) {
   engine::RunStatus& status = run.status;
   platform::File file;
   if (const int code = file.Open(status.waveFileName, platform::File::Mode::Read); code != 0) {
-    program.window.ShowMessage(Format("Wave Input %s: DOS Code %u", status.waveFileName, code),
-                               std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok);
+    ShowFileError(program, "Wave Input %s: DOS Code %u", status.waveFileName, code);
     status.waveDataBytes = 0;
     run.waveInputReady = 0;
     program.view.probeMode = 0;
@@ -84,7 +91,8 @@ void CheckWaveInput(Program& program) {
 int16_t OpenWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
-  if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File %s: DOS Code %u")) {
+  if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File %s: DOS Code %u",
+                   status.waveFileName)) {
     return -1;
   }
   ReadHeader(run.fileHandle, run.waveHeader);
@@ -105,8 +113,18 @@ int16_t OpenWaveInput(Program& program) {
 
 int16_t OpenWaveOutput(Program& program) {
   RunState& run = program.run;
-  if (!OpenRunFile(program, platform::File::Mode::Create,
-                   "Wave Output: Open File %s: DOS Code %u")) {
+  const std::string& name = run.status.waveFileName;
+  constexpr const char* kOpenFailed = "Wave Output: Open File %s: DOS Code %u";
+  if (const int refusal = platform::WriteRefusal(name); refusal != 0) {
+    run.status.runMode = 0;
+    ShowFileError(program, kOpenFailed, name, refusal);
+    return -1;
+  }
+  // The recording takes its name only once its header is right.
+  run.recordingName = name;
+  run.recordingTemporary = platform::WritingNameFor(name);
+  run.recordingError = 0;
+  if (!OpenRunFile(program, platform::File::Mode::Create, kOpenFailed, run.recordingTemporary)) {
     return -1;
   }
   run.waveHeader.fill(0);
@@ -120,7 +138,22 @@ int16_t FinishWaveOutput(Program& program) {
   run.fileHandle.Seek(0);
   run.waveHeader = BuildWaveHeader(status.bytesPerSample, status.runCount);
   run.fileHandle.Write(run.waveHeader.data(), run.waveHeader.size());
+  // A write that failed half way may have left bytes the header does not count.
+  if (run.recordingError != 0) {
+    run.fileHandle.Resize(static_cast<int64_t>(kWaveHeaderBytes) + status.runCount);
+  }
   run.fileHandle.Close();
+  int error = run.recordingError != 0 ? run.recordingError : run.fileHandle.LastError();
+  if (run.recordingTemporary != run.recordingName &&
+      std::rename(run.recordingTemporary.c_str(), run.recordingName.c_str()) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ShowFileError(program, "Wave Output: Write File %s: DOS Code %u", run.recordingName, error);
+  }
+  run.recordingName.clear();
+  run.recordingTemporary.clear();
+  run.recordingError = 0;
   // For an automatic name this shows the picture's time stamp MMDDHHMM.
   const std::string& name = status.waveFileName;
   const std::string_view fromFifth = name.size() > 4 ? std::string_view(name).substr(4) : "";

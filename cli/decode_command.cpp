@@ -19,6 +19,7 @@
 #include "cli/job_pool.h"
 #include "cli/parameter_changes.h"
 #include "cli/png_file.h"
+#include "cli/trace_file.h"
 #include "cli/trace_writer.h"
 #include "conversion/in_memory_wave.h"
 #include "picture/bmp_file.h"
@@ -99,6 +100,68 @@ class MemoryStream {
   std::FILE* file;
 };
 
+// The decode of one input by a program that stands ready; the exit code.
+int DecodeInto(const DecodeOptions& options, const std::string& input, const std::string& bmpPath,
+               acquisition::Program& program, platform::headless::HeadlessWindow& window,
+               std::FILE* out, std::FILE* err, bool showProgress) {
+  conversion::InMemoryWave converted;
+  if (options.resample) {
+    const conversion::ConversionResult r = converted.Convert(input, {});
+    if (r.failure != conversion::ConversionFailure::None) {
+      std::fprintf(err, "tolma-cli: %s: %s\n", input.c_str(), r.message.c_str());
+      return ConversionExitCode(r.failure);
+    }
+    if (const std::string warning = ClippingWarning(r); !warning.empty())
+      std::fprintf(err, "tolma-cli: %s: %s\n", input.c_str(), warning.c_str());
+  }
+  program.run.status.waveFileName = options.resample ? converted.Path() : input;
+  acquisition::CheckWaveInput(program);
+  if (program.run.waveInputReady == 0) return kExitInput;
+
+  Progress progress(program, err);
+  if (showProgress && !options.quiet) window.onDispatch = [&progress] { progress.Update(); };
+  const size_t messagesBefore = window.messages.size();
+  acquisition::DecodeWaveFile(program);
+  if (window.messages.size() != messagesBefore) {
+    // A run that cannot be set up comes from the parameters, not the input.
+    return window.messages.back().text == "case 20: SetUp" ? kExitUsage : kExitInput;
+  }
+
+  if (options.values) {
+    std::fprintf(out, "%s\n", acquisition::CalibrationValuesText(program).c_str());
+  }
+  if (program.picture.pictureValid == 0) {
+    std::fprintf(err,
+                 "tolma-cli: %s: no picture line was decoded (no line sync found); "
+                 "nothing written\n",
+                 input.c_str());
+    return kExitNoPicture;
+  }
+  if (SameFile(bmpPath, input)) {
+    std::fprintf(err,
+                 "tolma-cli: %s: the picture would overwrite the recording; name another "
+                 "output with -o\n",
+                 input.c_str());
+    return kExitOutput;
+  }
+  if (auto code = picture::WriteBitmapFile(bmpPath, program.picture, program.bmpFileHeader)) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(), std::strerror(*code));
+    return kExitOutput;
+  }
+  if (options.pngOutput) {
+    if (auto error = WritePngFile(*options.pngOutput, program.picture)) {
+      std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.pngOutput->c_str(),
+                   error->c_str());
+      return kExitOutput;
+    }
+  }
+  if (!options.quiet) {
+    std::fprintf(err, "tolma-cli: %d lines of %d pixels written to %s\n",
+                 program.picture.linesInPicture, program.picture.pictureWidth, bmpPath.c_str());
+  }
+  return kExitOk;
+}
+
 // Decodes one input into bmpPath, printing on out and err as a single decode
 // does (progress only with showProgress); the exit code.
 int DecodeOne(const DecodeOptions& options, const Parameters& parameters, const std::string& input,
@@ -117,74 +180,27 @@ int DecodeOne(const DecodeOptions& options, const Parameters& parameters, const 
   program->presets = parameters.presets;
   program->presetSelection = parameters.selection;
 
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, &std::fclose);
+  std::optional<TraceFile> trace;
   std::unique_ptr<TraceWriter> traceWriter;
   if (options.traceOutput) {
-    trace.reset(std::fopen(options.traceOutput->c_str(), "w"));
-    if (!trace) {
-      std::fprintf(err, "tolma-cli: cannot write the trace %s\n", options.traceOutput->c_str());
+    trace.emplace(*options.traceOutput);
+    if (const int error = trace->Open(); error != 0) {
+      std::fprintf(err, "tolma-cli: cannot write the trace %s: %s\n", options.traceOutput->c_str(),
+                   std::strerror(error));
       return kExitOutput;
     }
-    traceWriter = std::make_unique<TraceWriter>(trace.get());
+    traceWriter = std::make_unique<TraceWriter>(trace->Stream());
     program->decoder.SetTrace(traceWriter.get());
   }
-
-  conversion::InMemoryWave converted;
-  if (options.resample) {
-    const conversion::ConversionResult r = converted.Convert(input, {});
-    if (r.failure != conversion::ConversionFailure::None) {
-      std::fprintf(err, "tolma-cli: %s: %s\n", input.c_str(), r.message.c_str());
-      return ConversionExitCode(r.failure);
-    }
-    if (const std::string warning = ClippingWarning(r); !warning.empty())
-      std::fprintf(err, "tolma-cli: %s: %s\n", input.c_str(), warning.c_str());
-  }
-  program->run.status.waveFileName = options.resample ? converted.Path() : input;
-  acquisition::CheckWaveInput(*program);
-  if (program->run.waveInputReady == 0) return kExitInput;
-
-  Progress progress(*program, err);
-  if (showProgress && !options.quiet) window.onDispatch = [&progress] { progress.Update(); };
-  const size_t messagesBefore = window.messages.size();
-  acquisition::DecodeWaveFile(*program);
-  if (window.messages.size() != messagesBefore) {
-    // A run that cannot be set up comes from the parameters, not the input.
-    return window.messages.back().text == "case 20: SetUp" ? kExitUsage : kExitInput;
-  }
-
-  if (options.values) {
-    std::fprintf(out, "%s\n", acquisition::CalibrationValuesText(*program).c_str());
-  }
-  if (program->picture.pictureValid == 0) {
-    std::fprintf(err,
-                 "tolma-cli: %s: no picture line was decoded (no line sync found); "
-                 "nothing written\n",
-                 input.c_str());
-    return kExitNoPicture;
-  }
-  if (SameFile(bmpPath, input)) {
-    std::fprintf(err,
-                 "tolma-cli: %s: the picture would overwrite the recording; name another "
-                 "output with -o\n",
-                 input.c_str());
-    return kExitOutput;
-  }
-  if (auto code = picture::WriteBitmapFile(bmpPath, program->picture, program->bmpFileHeader)) {
-    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(), std::strerror(*code));
-    return kExitOutput;
-  }
-  if (options.pngOutput) {
-    if (auto error = WritePngFile(*options.pngOutput, program->picture)) {
-      std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.pngOutput->c_str(),
-                   error->c_str());
-      return kExitOutput;
+  int code = DecodeInto(options, input, bmpPath, *program, window, out, err, showProgress);
+  if (trace) {
+    if (const int error = trace->Finish(); error != 0) {
+      std::fprintf(err, "tolma-cli: cannot write the trace %s: %s\n", options.traceOutput->c_str(),
+                   std::strerror(error));
+      if (code == kExitOk) code = kExitOutput;
     }
   }
-  if (!options.quiet) {
-    std::fprintf(err, "tolma-cli: %d lines of %d pixels written to %s\n",
-                 program->picture.linesInPicture, program->picture.pictureWidth, bmpPath.c_str());
-  }
-  return kExitOk;
+  return code;
 }
 
 std::string BitmapPath(const DecodeOptions& options, const std::string& input) {

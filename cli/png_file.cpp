@@ -2,21 +2,25 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include "platform/replacing_file.h"
+
 namespace tolma::cli {
+namespace {
+
+// The whole file is encoded in memory, then written under a temporary name.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* encoded = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  encoded->insert(encoded->end(), data, data + length);
+}
+
+}  // namespace
 
 std::optional<std::string> WritePngFile(const std::string& path,
                                         const picture::PictureStore& store) {
   if (!store.HasRows()) return "the picture has no rows";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) return std::strerror(errno);
-
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -42,7 +46,8 @@ std::optional<std::string> WritePngFile(const std::string& path,
     png_destroy_write_struct(&png, &info);
     return "the PNG encoder failed";
   }
-  png_init_io(png, file.get());
+  std::vector<uint8_t> encoded;
+  png_set_write_fn(png, &encoded, &AppendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(store.pictureWidth),
                static_cast<png_uint_32>(rows), store.bitsPerPixel, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -50,7 +55,11 @@ std::optional<std::string> WritePngFile(const std::string& path,
   png_set_rows(png, info, rowPointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file.release()) != 0) return std::strerror(errno);
+
+  platform::ReplacingFile file(path);
+  if (const int error = file.Create(); error != 0) return std::strerror(error);
+  if (const int error = file.Write(encoded); error != 0) return std::strerror(error);
+  if (const int error = file.Close(); error != 0) return std::strerror(error);
   return std::nullopt;
 }
 

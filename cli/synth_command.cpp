@@ -9,6 +9,7 @@
 
 #include "cli/synth_options.h"
 #include "platform/file.h"
+#include "platform/replacing_file.h"
 #include "synth/pgm_file.h"
 #include "synth/wave_writer.h"
 
@@ -35,12 +36,10 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 int WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  platform::File file;
-  if (const int error = file.Open(path, platform::File::Mode::Create)) return error;
-  if (file.Write(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
-    return errno != 0 ? errno : EIO;
-  if (file.Close() != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  platform::ReplacingFile file(path);
+  if (const int error = file.Create()) return error;
+  if (const int error = file.Write(bytes)) return error;
+  return file.Close();
 }
 
 // Reads --picture into the options; the exit code of a failure, else 0.

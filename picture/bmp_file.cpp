@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "picture/replacing_file.h"
+#include "platform/replacing_file.h"
 
 namespace tolma::picture {
 namespace {
@@ -66,10 +66,10 @@ std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& 
 std::optional<int> WriteBitmapFile(const std::string& path, const PictureStore& store,
                                    BmpFileHeader& fileHeader) {
   const std::vector<uint8_t> bytes = EncodeBitmapFile(store, fileHeader);
-  ReplacingFile file(path);
+  platform::ReplacingFile file(path);
   if (const int code = file.Create(); code != 0) return code;
   if (const int code = file.Write(bytes); code != 0) return code;
-  if (file.Close() != 0) return errno != 0 ? errno : EIO;
+  if (const int code = file.Close(); code != 0) return code;
   return std::nullopt;
 }
 

@@ -9,12 +9,14 @@
 
 namespace tolma::platform {
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), lastError_(std::exchange(other.lastError_, 0)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
+    lastError_ = std::exchange(other.lastError_, 0);
   }
   return *this;
 }
@@ -25,6 +27,7 @@ File::~File() {
 
 int File::Open(const std::string& name, Mode mode) {
   Close();
+  lastError_ = 0;
   int flags = O_RDONLY;
   if (mode == Mode::ReadWrite) flags = O_RDWR;
   if (mode == Mode::Create) flags = O_WRONLY | O_CREAT | O_TRUNC;
@@ -51,7 +54,12 @@ int64_t File::Write(const void* buffer, size_t bytes) {
   while (done < bytes) {
     const ssize_t n = ::write(fd_, in + done, bytes - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
+    if (n < 0) return Failed();
+    // A write that takes nothing is a full disk that did not say so.
+    if (n == 0) {
+      errno = ENOSPC;
+      return Failed();
+    }
     done += static_cast<size_t>(n);
   }
   return static_cast<int64_t>(done);
@@ -67,11 +75,22 @@ int64_t File::Size() const {
   return st.st_size;
 }
 
+bool File::Resize(int64_t bytes) {
+  if (::ftruncate(fd_, bytes) == 0) return true;
+  Failed();
+  return false;
+}
+
 int File::Close() {
   if (fd_ < 0) return 0;
   const int rc = ::close(fd_);
   fd_ = -1;
-  return rc == 0 ? 0 : -1;
+  return rc == 0 ? 0 : Failed();
+}
+
+int File::Failed() {
+  lastError_ = errno;
+  return -1;
 }
 
 }  // namespace tolma::platform

@@ -27,11 +27,18 @@ class File {
   int64_t Write(const void* buffer, size_t bytes);
   bool Seek(int64_t offset);
   int64_t Size() const;
+  // Cuts or extends the file to `bytes`.
+  bool Resize(int64_t bytes);
   // 0 on success.
   int Close();
+  // The errno of the last failed write, resize or close; 0 when none failed.
+  int LastError() const { return lastError_; }
 
  private:
+  int Failed();
+
   int fd_ = -1;
+  int lastError_ = 0;
 };
 
 }  // namespace tolma::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -87,8 +88,14 @@ TEST(LiveCapture, WaveOnAFullDeviceStopsAtTheFirstBuffer) {
   station.Dispatch(1);
   EXPECT_EQ(p.run.status.runMode, 0);
   EXPECT_EQ(p.run.status.runCount, 0);
-  ASSERT_EQ(station.window.messages.size(), 1u);
-  EXPECT_EQ(station.window.messages[0].text, "File /dev/full with 0 bytes written.");
+  // A device is written in place: there is nothing to rename.
+  ASSERT_EQ(station.window.messages.size(), 2u);
+  EXPECT_EQ(station.window.messages[0].text,
+            "Wave Output: Write File /dev/full: DOS Code " + std::to_string(ENOSPC));
+  EXPECT_EQ(station.window.messages[1].text, "File /dev/full with 0 bytes written.");
+  const std::vector<std::string> devices = test::FilesIn("/dev");
+  EXPECT_TRUE(std::none_of(devices.begin(), devices.end(),
+                           [](const std::string& name) { return name.starts_with("full.tmp-"); }));
 }
 
 // The file may grow to three buffers: the fourth write fails, and the file
@@ -116,9 +123,12 @@ TEST(LiveCapture, WaveWriteErrorKeepsTheBytesWrittenSoFar) {
   EXPECT_EQ(station.modes.size(), 4u) << "the run stops in the notification that failed";
   EXPECT_TRUE(test::WaveFileComplete("rec.wav", 2));
   EXPECT_EQ(SampleBytes("rec.wav").size(), 3 * kBlockBytes16);
-  ASSERT_EQ(station.window.messages.size(), 1u);
+  ASSERT_EQ(station.window.messages.size(), 2u);
   EXPECT_EQ(station.window.messages[0].text,
+            "Wave Output: Write File rec.wav: DOS Code " + std::to_string(EFBIG));
+  EXPECT_EQ(station.window.messages[1].text,
             "File rec.wav with " + std::to_string(3 * kBlockBytes16) + " bytes written.");
+  EXPECT_EQ(test::FilesIn("."), (std::vector<std::string>{"in.wav", "rec.wav"}));
 }
 
 // A consumer slower than the sound card: each notification takes longer than

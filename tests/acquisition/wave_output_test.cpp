@@ -10,6 +10,7 @@
 
 #include "acquisition/stand_by_outputs.h"
 #include "acquisition/wave_file.h"
+#include "live_station.h"
 #include "support/decode_harness.h"
 #include "support/test_paths.h"
 #include "wave_fixture.h"
@@ -45,8 +46,18 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     acquisition::Program& p = *h.program;
     p.run.status.waveFileName = path;
     p.run.status.bytesPerSample = c.bytesPerSample;
+    const bool replacing = std::filesystem::exists(path);
     ASSERT_EQ(acquisition::OpenWaveOutput(p), 0);
-    EXPECT_EQ(std::filesystem::file_size(path), 44u);
+    // The recording takes its name only when finished; an older file of that
+    // name stays whole until then.
+    const std::vector<std::string> during = test::FilesIn(dir);
+    ASSERT_EQ(during.size(), replacing ? 2u : 1u);
+    const std::string& temporary = during.back();
+    EXPECT_EQ(temporary.rfind("rec.wav.tmp-", 0), 0u) << temporary;
+    EXPECT_EQ(std::filesystem::file_size(dir / temporary), 44u);
+    if (replacing) {
+      EXPECT_GT(std::filesystem::file_size(path), 44u);
+    }
 
     std::vector<uint8_t> written;
     const size_t bufferBytes = 8192u * c.bytesPerSample;
@@ -59,6 +70,8 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     }
     EXPECT_EQ(acquisition::FinishWaveOutput(p), 0);
     EXPECT_FALSE(p.run.fileHandle.IsOpen());
+    EXPECT_EQ(test::FilesIn(dir), std::vector<std::string>{"rec.wav"});
+    EXPECT_TRUE(h.window.messages.empty());
 
     const std::vector<uint8_t> file = test::ReadBytes(path);
     const uint32_t data = static_cast<uint32_t>(written.size());
@@ -144,7 +157,8 @@ TEST(StandByOutputs, PicturesInTheSameMinuteGetDifferentNames) {
     ASSERT_EQ(acquisition::OpenStandByOutputs(p), 0);
 
     const std::string wav = std::string("wav/") + s.stamp + ".wav";
-    EXPECT_TRUE(std::filesystem::exists(wav));
+    EXPECT_EQ(p.run.recordingName, wav);
+    EXPECT_TRUE(std::filesystem::exists(p.run.recordingTemporary));
     EXPECT_EQ(p.picture.bitmapFileName, std::string("bmp/") + s.stamp + ".bmp");
     // Empty as a name, with the stamp readable from the fifth character.
     EXPECT_STREQ(p.run.status.waveFileName.c_str(), "");

@@ -83,15 +83,35 @@ TEST(CliDecode, RefusedOrPictureLessInputsWriteNothing) {
   }
 }
 
+// One line names the file and the problem, and no half-written file or
+// temporary is left behind.
 TEST(CliDecode, OutputThatCannotBeWrittenExitsWithFour) {
   const test::CliFolder f("cli-output");
   test::WriteBytes(f.dir / "apt.wav", test::AptRecording(6));
-  for (const char* args : {"decode apt.wav -o no-folder/apt.bmp",
-                           "decode apt.wav -o apt.bmp --png no-folder/apt.png"}) {
-    SCOPED_TRACE(args);
-    const test::CliResult r = f.Run(args);
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"decode apt.wav -o no-folder/apt.bmp",
+       "cannot write no-folder/apt.bmp: No such file or directory"},
+      {"decode apt.wav -o apt.bmp --png no-folder/apt.png",
+       "cannot write no-folder/apt.png: No such file or directory"},
+      {"decode apt.wav -o apt.bmp --trace no-folder/t.txt",
+       "cannot write the trace no-folder/t.txt: No such file or directory"},
+      {"decode apt.wav -o /dev/full", "cannot write /dev/full: No space left on device"},
+      {"decode apt.wav -o apt.bmp --png /dev/full",
+       "cannot write /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const test::CliResult r = f.Run(std::string(c.args) + " --quiet");
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.ErrLines(), 1) << r.err;
+    for (const std::string& name : f.Files()) {
+      EXPECT_TRUE(name == "apt.wav" || name == "apt.bmp") << name;
+    }
   }
 }
 

@@ -110,13 +110,18 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
                 "subcarrierStartCount=0", "--set", "subcarrierHoldCount=5", "--save-wave"});
   ASSERT_GT(pid, 0);
 
-  // At least a second, and until the picture's WAV file holds samples.
+  // At least a second, and until the picture's WAV file, still under its
+  // temporary name, holds samples.
   std::this_thread::sleep_for(1s);
   std::filesystem::path wav;
   for (int i = 0; i < 400 && wav.empty(); ++i) {
     for (const std::string& name : test::FilesIn(f.dir / "wav")) {
       const auto path = f.dir / "wav" / name;
-      if (std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes) wav = path;
+      const size_t temporary = name.find(".tmp-");
+      if (temporary != std::string::npos &&
+          std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes) {
+        wav = f.dir / "wav" / name.substr(0, temporary);
+      }
     }
     if (wav.empty()) std::this_thread::sleep_for(50ms);
   }

@@ -1,5 +1,5 @@
 // Files that appear under their name only when complete.
-#include "picture/replacing_file.h"
+#include "platform/replacing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/decode_harness.h"
 #include "support/test_paths.h"
 
-namespace tolma::picture {
+namespace tolma::platform {
 namespace {
 
 size_t EntriesIn(const std::filesystem::path& dir) {
@@ -57,10 +57,27 @@ TEST(ReplacingFile, CreateRefusesWhatOpeningForWritingWould) {
     SCOPED_TRACE(c.path);
     ReplacingFile file(c.path);
     EXPECT_EQ(file.Create(), c.code);
-    EXPECT_EQ(file.Close(), -1);
+    EXPECT_EQ(file.Close(), EBADF);
   }
   EXPECT_EQ(EntriesIn(dir), 1u);
 }
 
+// A device or a pipe cannot be replaced: it is written in place, and nothing
+// is created beside it.
+TEST(ReplacingFile, DeviceIsWrittenInPlace) {
+  EXPECT_EQ(WritingNameFor("/dev/null"), "/dev/null");
+  ReplacingFile file("/dev/null");
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(file.Write(std::vector<uint8_t>{1, 2, 3}), 0);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+  ReplacingFile full("/dev/full");
+  ASSERT_EQ(full.Create(), 0);
+  EXPECT_EQ(full.Write(std::vector<uint8_t>{1}), ENOSPC);
+  EXPECT_EQ(full.Close(), ENOSPC);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a failed write removes nothing";
+}
+
 }  // namespace
-}  // namespace tolma::picture
+}  // namespace tolma::platform

@@ -1,0 +1,69 @@
+#include "platform/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace tolma::platform {
+
+std::string WritingNameFor(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return path;
+  return path + ".tmp-" + std::to_string(::getpid());
+}
+
+int WriteRefusal(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return EISDIR;
+    if (::access(path.c_str(), W_OK) != 0) return errno;
+  }
+  return 0;
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    Discard();
+  }
+}
+
+int ReplacingFile::Create() {
+  if (const int refusal = WriteRefusal(path_); refusal != 0) return refusal;
+  temporary_ = WritingNameFor(path_);
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return fd_ < 0 ? errno : 0;
+}
+
+int ReplacingFile::Write(std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size() && writeError_ == 0) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) writeError_ = n < 0 ? errno : EIO;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  return writeError_;
+}
+
+int ReplacingFile::Close() {
+  if (fd_ < 0) return EBADF;
+  int error = ::close(fd_) == 0 ? writeError_ : errno;
+  fd_ = -1;
+  if (error == 0 && temporary_ != path_ && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) Discard();
+  return error;
+}
+
+void ReplacingFile::Discard() {
+  if (temporary_ != path_) ::unlink(temporary_.c_str());
+}
+
+}  // namespace tolma::platform

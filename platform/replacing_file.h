@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace tolma::platform {
+
+// The name a file meant for `path` is written under until it is complete: a
+// temporary name in its folder, or `path` itself where that is a device or a
+// pipe, which nothing could replace. The process id keeps two programs
+// writing the same name apart.
+std::string WritingNameFor(const std::string& path);
+
+// 0, or the errno with which opening `path` for writing would be refused: a
+// file that is complete under a temporary name must be allowed to replace it.
+int WriteRefusal(const std::string& path);
+
+// A file written under its temporary name and renamed to its real name only
+// when every byte is written and closed, so a failed write never leaves half
+// a file behind.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path) : path_(std::move(path)) {}
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  // An unfinished file is discarded.
+  ~ReplacingFile();
+
+  // 0, or the errno of the failed create (or of WriteRefusal).
+  int Create();
+  // 0, or the errno of the failed write.
+  int Write(std::span<const uint8_t> bytes);
+  // 0 once the file stands under its name, else the errno of the write,
+  // close or rename that failed, and then nothing of it is left.
+  int Close();
+
+ private:
+  void Discard();
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int writeError_ = 0;
+};
+
+}  // namespace tolma::platform
