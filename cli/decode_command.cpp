@@ -17,6 +17,7 @@
 #include "cli/convert_command.h"
 #include "cli/decode_options.h"
 #include "cli/job_pool.h"
+#include "cli/message_line.h"
 #include "cli/parameter_changes.h"
 #include "cli/png_file.h"
 #include "cli/trace_file.h"
@@ -34,13 +35,6 @@ constexpr int kExitNoPicture = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInput = 3;
 constexpr int kExitOutput = 4;
-
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-  }
-  return text;
-}
 
 // Unlike Save as, whose name buffer is short, the command line always adds
 // the extension: a long name without it could be the recording itself.
@@ -169,7 +163,7 @@ int DecodeOne(const DecodeOptions& options, const Parameters& parameters, const 
   platform::headless::HeadlessWindow window;
   window.onMessage = [&options, &input, err](const platform::headless::HeadlessWindow::Message& m) {
     const bool refused = !options.resample && m.text == resources::LoadString(1);
-    std::fprintf(err, "tolma-cli: %s: %s%s\n", input.c_str(), OneLine(m.text).c_str(),
+    std::fprintf(err, "tolma-cli: %s: %s%s\n", input.c_str(), MessageLine(m.text).c_str(),
                  refused ? " -- try --resample, or tolma-cli convert" : "");
   };
   if (options.titles) {

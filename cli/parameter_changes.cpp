@@ -2,22 +2,30 @@
 
 #include <strings.h>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "config/configuration_file.h"
 #include "config/parameter_names.h"
+#include "platform/file.h"
 
 namespace tolma::cli {
 namespace {
 
 std::optional<std::string> ReadConfig(const std::string& path, Parameters& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the configuration file " + path;
+  platform::File file;
+  const auto refused = [&path](int error) {
+    return "cannot read the configuration file " + path + ": " + std::strerror(error);
+  };
+  if (const int error = file.Open(path, platform::File::Mode::Read); error != 0) {
+    return refused(error);
+  }
   // Only the first 8192 bytes of the file count.
   std::string text(8192, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  const int64_t read = file.Read(text.data(), text.size());
+  if (read < 0) return refused(errno);
+  text.resize(static_cast<size_t>(read));
   config::Configuration start;
   start.settings = out.settings;
   start.presets = out.presets;

@@ -12,6 +12,7 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/sound_card_commands.h"
+#include "cli/message_line.h"
 #include "cli/parameter_changes.h"
 #include "platform/alsa/alsa_wave_input.h"
 #include "platform/buffer_full_events.h"
@@ -141,12 +142,15 @@ int RunStandBy(const std::vector<std::string>& args) {
   platform::headless::HeadlessWindow window;
   window.keepTitles = false;
   window.onTitle = [](const std::string& t) { std::fprintf(stderr, "%s\n", t.c_str()); };
-  window.onMessage = [](const platform::headless::HeadlessWindow::Message& m) {
-    std::string text = m.text;
-    for (char& c : text) {
-      if (c == '\n') c = ' ';
+  // What the start says is held back: when it fails, one line tells why.
+  bool starting = true;
+  std::vector<std::string> startMessages;
+  window.onMessage = [&](const platform::headless::HeadlessWindow::Message& m) {
+    if (starting) {
+      startMessages.push_back(MessageLine(m.text));
+    } else {
+      std::fprintf(stderr, "tolma-cli: %s\n", MessageLine(m.text).c_str());
     }
-    std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());
   };
   acquisition::Program program(window, parameters.settings);
   program.parameters = parameters.parameters;
@@ -168,13 +172,21 @@ int RunStandBy(const std::vector<std::string>& args) {
   } else {
     acquisition::StartAtSubcarrier(program, options.saveBitmap, options.saveWave);
   }
+  starting = false;
   if (program.run.status.runMode == 0) {
     // The open codes name no file; the device says which one and why.
-    if (const std::string why = device->ErrorText(); !why.empty()) {
-      std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
+    std::string why = device->ErrorText();
+    if (why.empty()) {
+      why = options.device ? "sound card " + *options.device : *options.input;
+      for (size_t i = 0; i < startMessages.size(); ++i) {
+        why += (i == 0 ? ": " : "; ") + startMessages[i];
+      }
     }
+    std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
     return kExitDevice;
   }
+  for (const std::string& text : startMessages)
+    std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -1,6 +1,9 @@
 #include "conversion/recording_reader.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/file.h"
 
 namespace tolma::conversion {
 namespace {
@@ -24,6 +27,11 @@ RecordingReader::~RecordingReader() {
 
 std::string RecordingReader::Open(const std::string& path) {
   info_ = SF_INFO{};
+  // The library words a missing file as a "System error"; the file system
+  // says it plainly. "-" is the standard input to the library.
+  if (platform::File probe; path != "-") {
+    if (const int error = probe.Open(path, platform::File::Mode::Read)) return std::strerror(error);
+  }
   file_ = sf_open(path.c_str(), SFM_READ, &info_);
   if (file_ == nullptr) return OneLine(sf_strerror(nullptr));
   if (info_.channels < 1 || info_.samplerate < 1) return "no channels or no sampling rate";

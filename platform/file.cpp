@@ -32,7 +32,14 @@ int File::Open(const std::string& name, Mode mode) {
   if (mode == Mode::ReadWrite) flags = O_RDWR;
   if (mode == Mode::Create) flags = O_WRONLY | O_CREAT | O_TRUNC;
   fd_ = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
-  return fd_ < 0 ? errno : 0;
+  if (fd_ < 0) return errno;
+  // A folder opens for reading on Linux but is no file to read.
+  struct stat st {};
+  if (mode == Mode::Read && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Close();
+    return EISDIR;
+  }
+  return 0;
 }
 
 int64_t File::Read(void* buffer, size_t bytes) {

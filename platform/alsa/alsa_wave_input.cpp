@@ -9,6 +9,7 @@
 
 #include "platform/alsa/capture_device_count.h"
 #include "platform/alsa/open_error.h"
+#include "platform/alsa/quiet_library.h"
 
 namespace tolma::platform::alsa {
 namespace {
@@ -27,8 +28,15 @@ struct HwParamsFree {
 
 }  // namespace
 
+AlsaWaveInput::AlsaWaveInput(std::string deviceName) : deviceName_(std::move(deviceName)) {
+  QuietLibraryMessages();
+}
+
 int AlsaWaveInput::DeviceCount() {
-  return CountCaptureDevices(deviceName_);
+  int openError = 0;
+  const int count = CountCaptureDevices(deviceName_, openError);
+  if (count == 0) NoteError("cannot be opened", openError);
+  return count;
 }
 
 int AlsaWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {

@@ -24,7 +24,7 @@ namespace tolma::platform::alsa {
 // 11025 Hz), kWaveInNoDriver (anything else); ErrorText has ALSA's own words.
 class AlsaWaveInput : public WaveInput {
  public:
-  explicit AlsaWaveInput(std::string deviceName = "default") : deviceName_(std::move(deviceName)) {}
+  explicit AlsaWaveInput(std::string deviceName = "default");
   AlsaWaveInput(const AlsaWaveInput&) = delete;
   AlsaWaveInput& operator=(const AlsaWaveInput&) = delete;
   ~AlsaWaveInput() override { Close(); }

@@ -36,21 +36,24 @@ int CountHardwareCaptureDevices() {
 }
 
 // A busy device is there all the same; opening it later says it is busy.
-bool CanOpenForCapture(const std::string& deviceName) {
+// 0, or ALSA's error.
+int OpenForCapture(const std::string& deviceName) {
   snd_pcm_t* pcm = nullptr;
   const int result =
       snd_pcm_open(&pcm, deviceName.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
-  if (result < 0) return result == -EBUSY;
+  if (result < 0) return result == -EBUSY ? 0 : result;
   snd_pcm_close(pcm);
-  return true;
+  return 0;
 }
 
 }  // namespace
 
-int CountCaptureDevices(const std::string& deviceName) {
+int CountCaptureDevices(const std::string& deviceName, int& openError) {
+  openError = 0;
   const int count = CountHardwareCaptureDevices();
   if (count > 0) return count;
-  return CanOpenForCapture(deviceName) ? 1 : 0;
+  openError = OpenForCapture(deviceName);
+  return openError == 0 ? 1 : 0;
 }
 
 }  // namespace tolma::platform::alsa

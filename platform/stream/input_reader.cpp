@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,12 +23,13 @@ int InputReader::Open(const std::string& path) {
     ownsFd_ = false;
   } else {
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      const int error = errno;
+    struct stat st {};
+    const int error = fd_ < 0 ? errno : fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
+    ownsFd_ = true;
+    if (error != 0) {
       Close();
       return error;
     }
-    ownsFd_ = true;
   }
   ended_ = false;
   readError_ = 0;

@@ -61,7 +61,7 @@ TEST(CliDecode, RefusedOrPictureLessInputsWriteNothing) {
     const char* says;
   };
   const Case cases[] = {
-      {"missing", {}, false, 3, "Wave Input in.wav: DOS Code 2"},
+      {"missing", {}, false, 3, "Wave Input in.wav: DOS Code 2 (No such file or directory)"},
       {"22050 Hz", WithField32(valid16, 24, 22050), true, 3, "11.025 kHz"},
       {"block alignment 4", WithField16(valid16, 32, 4), true, 3, "11.025 kHz"},
       {"10 bytes", tenBytes, true, 3, "11.025 kHz"},

@@ -151,14 +151,20 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
       {"standby --input '" + missing + "' --device default", 2, "give either"},
       {"standby --input '" + missing + "' --frob", 2, "unknown option --frob"},
       {"standby --input '" + missing + "' --set noSuchName=1", 2, "noSuchName"},
-      {"standby --input '" + missing + "'", 3, missing},
+      {"standby --input '" + missing + "'", 3, missing + ": No such file or directory"},
+      {"standby --input '" + f.io.string() + "'", 3, f.io.string() + ": Is a directory"},
       {"standby --input '" + eightBit + "' --set audio16Bit=1", 3, "11025 Hz with 1 bytes"},
+      {"standby --device no-such-card", 3, "\"no-such-card\" cannot be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const test::CliResult r = f.Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+    // A refused start is one line (usage errors add the usage text).
+    if (c.exitCode == 3) {
+      EXPECT_EQ(r.ErrLines(), 1) << r.err;
+    }
     EXPECT_TRUE(f.Files().empty());
   }
 }

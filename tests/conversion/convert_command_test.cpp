@@ -45,7 +45,8 @@ TEST(CliConvert, ExitCodesAndOneLineErrors) {
       {"convert pass.wav out.wav --frob", 2, "--frob"},
       {"convert pass.wav out.wav --channel 3", 2, "pass.wav: has 2 channel"},
       {"convert notes.txt out.wav", 3, "notes.txt: cannot read this recording"},
-      {"convert missing.flac out.wav", 3, "missing.flac: cannot read this recording"},
+      {"convert missing.flac out.wav", 3,
+       "missing.flac: cannot read this recording: No such file or directory"},
       {"convert pass.wav no-folder/out.wav", 4, "no-folder/out.wav: cannot create"},
       {"decode --resample notes.txt", 3, "notes.txt: cannot read this recording"},
   };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace tolma::cli {
+
+// A message box of the program as one line of a terminal: its lines joined,
+// and a closing "DOS Code N" followed by what the error number means.
+std::string MessageLine(std::string text);
+
+}  // namespace tolma::cli
