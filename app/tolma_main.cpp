@@ -16,7 +16,8 @@ constexpr const char* kUsage =
     "  --device NAME   the ALSA capture device of the sound-card runs (default: default)\n"
     "  --input FILE|-  take the sound-card runs' audio from a WAV file (raw with --raw)\n"
     "                  or standard input (raw samples) instead of the sound card\n"
-    "  --realtime      pace --input as a sound card would (default: as fast as taken)\n";
+    "  --realtime      pace --input as a sound card would (default: as fast as taken)\n"
+    "                  after its end the input goes on as silence, as a sound card would\n";
 
 // The sound card, or a recording or pipe that stands in for it.
 std::unique_ptr<tolma::platform::WaveInput> MakeWaveInput(int argc, char** argv, bool& usage) {
@@ -40,6 +41,9 @@ std::unique_ptr<tolma::platform::WaveInput> MakeWaveInput(int argc, char** argv,
   }
   if (!haveInput) return std::make_unique<tolma::platform::alsa::AlsaWaveInput>(device);
   if (input.path == "-") input.format = stream::StreamSettings::Format::Raw;
+  // As a sound card goes on after the pass: Stop and the stand-by's end of
+  // picture need the buffers that keep coming.
+  input.atEnd = stream::StreamSettings::AtEnd::Silence;
   input.pacing = realtime ? stream::StreamSettings::Pacing::RealTime
                           : stream::StreamSettings::Pacing::AsFastAsTaken;
   return std::make_unique<stream::StreamWaveInput>(input);

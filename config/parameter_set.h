@@ -59,6 +59,8 @@ struct StartupSettings {
   float stopToneLevel = 1.0f;
   int16_t startToneCount = 0;
   int16_t startToneHoldCount = 0;
+
+  bool operator==(const StartupSettings&) const = default;
 };
 
 inline constexpr float kNominalSampleRate = 11025.0f;

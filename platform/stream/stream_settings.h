@@ -19,8 +19,10 @@ struct StreamSettings {
     AsFastAsTaken,
   };
   enum class AtEnd {
-    Stop,     // the last, partly filled buffer is padded with silence; then nothing
-    Silence,  // silence goes on for as long as the device runs
+    Stop,  // the last, partly filled buffer is padded with silence; then nothing
+    // silence goes on for as long as the device runs, at a sound card's pace
+    // also when the input was taken as fast as the program could
+    Silence,
   };
 
   std::string path;  // "-" is standard input

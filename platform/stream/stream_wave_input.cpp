@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -113,6 +114,10 @@ void StreamWaveInput::Run() {
   const bool realTime = settings_.pacing == StreamSettings::Pacing::RealTime;
   const bool stopAtEnd = settings_.atEnd == StreamSettings::AtEnd::Stop;
   uint64_t position = 0;  // samples since the start, delivered or lost
+  // Silence after the end comes as a sound card that hears nothing would
+  // bring it, whatever the pacing: a run can wait on it without spinning.
+  std::optional<Clock::time_point> silenceStart;
+  uint64_t silenceFrom = 0;
   while (WaveBuffer* buffer = NextBuffer(position)) {
     const uint32_t samples = buffer->bufferBytes / bytesPerSample_;
     const size_t bytes = size_t{samples} * bytesPerSample_;
@@ -122,8 +127,13 @@ void StreamWaveInput::Run() {
       NoteInputEnded();
       return;
     }
+    if (!realTime && got == 0 && input_.Ended() && !silenceStart) {
+      silenceStart = Clock::now();
+      silenceFrom = position;
+    }
     position += samples;
     if (realTime && !WaitUntil(start_ + TimeOfSamples(position))) return;
+    if (silenceStart && !WaitUntil(*silenceStart + TimeOfSamples(position - silenceFrom))) return;
     Deliver(*buffer, static_cast<uint32_t>(stopAtEnd ? got : bytes));
     if (input_.Ended()) {
       NoteInputEnded();

@@ -1,0 +1,108 @@
+// The window's stand-by through the stream device: the same pictures and
+// recordings as tolma-cli standby of the same day.
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "synth/apt_signal.h"
+#include "synth/wave_writer.h"
+#include "tests/qt/window_stand_by.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two APT passes in noise, the second two seconds longer.
+std::vector<float> TwoPassDay() {
+  std::vector<float> day;
+  for (int pass = 0; pass < 2; ++pass) {
+    tolma::synth::AptOptions o;
+    o.lines = 24 + 4 * pass;
+    o.snrDb = 25;
+    o.seed = 11 + static_cast<uint64_t>(pass);
+    o.leadSeconds = 6;
+    o.tailSeconds = 6;
+    const std::vector<float> samples = tolma::synth::SynthesiseApt(o).samples;
+    day.insert(day.end(), samples.begin(), samples.end());
+  }
+  return day;
+}
+
+std::vector<uint8_t> Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files of a folder, name and content, in name order.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Files(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    files.emplace_back(e.path().filename().string(), Bytes(e.path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The program's tolma.dat with the stand-by tuned to the synthesised passes:
+// start after 2 blocks of subcarrier, end after 5 without.
+void WriteStationConfiguration(const fs::path& path) {
+  std::ifstream in(fs::path(TOLMA_SOURCE_DIR) / "tolma.dat");
+  std::ofstream out(path);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    out << (n == 4 ? "1.0 2 5 1.0 1.0 1.0 3 5" : line) << "\n";
+  }
+}
+
+}  // namespace
+
+class WindowStandByTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void savesWhatTheCommandLineStationSaves() {
+    QTemporaryDir top;
+    const fs::path dir = top.path().toStdString();
+    const fs::path input = dir / "day.wav";
+    const std::vector<uint8_t> wave = *tolma::synth::EncodeWave(TwoPassDay(), 16);
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wave.data()),
+               static_cast<std::streamsize>(wave.size()));
+    for (const char* station : {"window", "cli"}) {
+      fs::create_directories(dir / station / "wav");
+      fs::create_directories(dir / station / "bmp");
+      WriteStationConfiguration(dir / station / "tolma.dat");
+    }
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir / "window");
+    const tolma::tests::WindowStandByDay day{input.string(), false, {}};
+    const std::string error = tolma::tests::RunWindowStandBy(day);
+    fs::current_path(previous);
+    QVERIFY2(error.empty(), error.c_str());
+
+    const std::string cli = "cd '" + (dir / "cli").string() + "' && " + TOLMA_CLI_PATH +
+                            " standby --config tolma.dat --input '" + input.string() +
+                            "' --save-bitmap --save-wave 2>/dev/null";
+    QCOMPARE(std::system(cli.c_str()), 0);
+
+    for (const char* kind : {"bmp", "wav"}) {
+      const auto window = Files(dir / "window" / kind);
+      const auto station = Files(dir / "cli" / kind);
+      QCOMPARE(window.size(), size_t{2});
+      QCOMPARE(window.size(), station.size());
+      // The names are the times of the starts; in each folder they follow the passes.
+      for (size_t i = 0; i < window.size(); ++i) {
+        QVERIFY2(window[i].second == station[i].second, window[i].first.c_str());
+      }
+    }
+  }
+};
+
+QTEST_MAIN(WindowStandByTest)
+#include "window_stand_by_test.moc"
