@@ -1,39 +1,33 @@
 #include "cli/trace_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-
-#include "platform/replacing_file.h"
+#include <cstdlib>
+#include <span>
 
 namespace tolma::cli {
 
 TraceFile::~TraceFile() {
-  if (stream_ == nullptr) return;
-  std::fclose(stream_);
-  if (writing_ != path_) ::unlink(writing_.c_str());
+  if (stream_ != nullptr) std::fclose(stream_);
+  std::free(text_);
 }
 
 int TraceFile::Open() {
-  if (const int refusal = platform::WriteRefusal(path_); refusal != 0) return refusal;
-  writing_ = platform::WritingNameFor(path_);
-  stream_ = std::fopen(writing_.c_str(), "w");
+  if (const int error = file_.Create(); error != 0) return error;
+  stream_ = open_memstream(&text_, &size_);
   return stream_ == nullptr ? errno : 0;
 }
 
 int TraceFile::Finish() {
   if (stream_ == nullptr) return EBADF;
-  const bool written = std::ferror(stream_) == 0;
+  const bool kept = std::ferror(stream_) == 0;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  int error = 0;
-  if (!written || !closed) {
-    error = errno != 0 ? errno : EIO;
-  } else if (writing_ != path_ && std::rename(writing_.c_str(), path_.c_str()) != 0) {
-    error = errno;
+  if (!kept || !closed) return ENOMEM;
+  if (const int error = file_.Write(std::span(reinterpret_cast<const uint8_t*>(text_), size_));
+      error != 0) {
+    return error;
   }
-  if (error != 0 && writing_ != path_) ::unlink(writing_.c_str());
-  return error;
+  return file_.Close();
 }
 
 }  // namespace tolma::cli

@@ -4,29 +4,31 @@
 #include <string>
 #include <utility>
 
+#include "platform/replacing_file.h"
+
 namespace tolma::cli {
 
-// The file of one decode's trace. It is written under a temporary name and
-// takes its own when the decode is over, so a trace file always holds a
-// whole decode.
+// The file of one decode's trace: created at once, so a refusal comes
+// before the decode, and written from memory when the decode is over, so
+// that it always holds a whole decode.
 class TraceFile {
  public:
-  explicit TraceFile(std::string path) : path_(std::move(path)) {}
+  explicit TraceFile(std::string path) : file_(std::move(path)) {}
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
-  // An unfinished trace is discarded.
   ~TraceFile();
 
-  // 0, or the errno of the failed create.
+  // 0, or the errno with which the file was refused.
   int Open();
   std::FILE* Stream() const { return stream_; }
   // 0 once the trace stands under its name, else the errno of what failed.
   int Finish();
 
  private:
-  std::string path_;
-  std::string writing_;
+  platform::ReplacingFile file_;
   std::FILE* stream_ = nullptr;
+  char* text_ = nullptr;
+  size_t size_ = 0;
 };
 
 }  // namespace tolma::cli
