@@ -1,7 +1,6 @@
 // Decoder throughput, as multiples of real time (11025 samples a second).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>

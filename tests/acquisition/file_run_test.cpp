@@ -302,7 +302,11 @@ TEST(FileRun, AbsurdParametersAfterLineSyncEndTheRun) {
                   static_cast<size_t>(pic.linesInPicture) * static_cast<size_t>(pic.rowStride),
               pic.bits.size());
     if (pic.pictureValid != 0) {
-      EXPECT_FALSE(test::SavedBitmap(r.p).empty());
+      // Every held row is in the file, not just the header and colours.
+      ASSERT_TRUE(pic.HasRows());
+      const size_t rows = static_cast<size_t>(pic.lastRow - pic.firstRow + 1);
+      EXPECT_EQ(test::SavedBitmap(r.p).size(),
+                54 + 4 * (size_t{1} << pic.bitsPerPixel) + rows * pic.rowStride);
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_window.h"
 #include "platform/stream/stream_wave_input.h"
 #include "support/decode_harness.h"
+#include "support/test_paths.h"
 #include "synth/apt_signal.h"
 #include "synth/gaussian_noise.h"
 #include "synth/wave_writer.h"
@@ -95,16 +96,6 @@ inline ::testing::AssertionResult WaveFileComplete(const std::filesystem::path& 
            << path << ": the header is not the one for " << data << " data bytes";
   }
   return ::testing::AssertionSuccess();
-}
-
-// The files of a folder, by name; none when it does not exist.
-inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  if (!std::filesystem::exists(folder)) return names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A program whose sound card is a recording replayed through the stream

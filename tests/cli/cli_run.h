@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -50,17 +51,25 @@ struct CliFolder {
   }
 
   // The files in the working folder, by name.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Files() const { return FilesIn(dir); }
 
   std::filesystem::path dir;
   std::filesystem::path io;
 };
+
+// The time stamps of the files in a folder of the working folder, each
+// checked to be an automatic name "MMDDHHMM.<kind>".
+inline std::vector<std::string> Stamps(const CliFolder& f, const std::string& kind) {
+  std::vector<std::string> stamps;
+  for (const std::string& file : FilesIn(f.dir / kind)) {
+    const std::string stamp = file.substr(0, 8);
+    const bool digits =
+        std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_TRUE(stamp.size() == 8 && digits && file == stamp + "." + kind) << kind << "/" << file;
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
 
 // The fields of a BMP file that the tests look at.
 struct Bmp {

@@ -95,15 +95,6 @@ std::vector<uint8_t> Session(const std::vector<Pass>& passes, bool fax) {
   return *synth::EncodeWave(all, 16);
 }
 
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  if (!std::filesystem::exists(folder)) return names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void ExpectEveryPassSaved(const std::vector<Pass>& passes, bool fax, const char* station) {
   SCOPED_TRACE(std::string(fax ? "fax" : "apt") + ", seed " + std::to_string(kSeed));
   const test::CliFolder f(fax ? "soak-fax" : "soak-apt");
@@ -115,9 +106,9 @@ void ExpectEveryPassSaved(const std::vector<Pass>& passes, bool fax, const char*
 
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
-  const std::vector<std::string> pictures = FilesIn(f.dir / "bmp");
+  const std::vector<std::string> pictures = test::Stamps(f, "bmp");
   ASSERT_EQ(pictures.size(), passes.size()) << "a pass was lost or split";
-  EXPECT_EQ(FilesIn(f.dir / "wav"), pictures) << "every picture has its WAV file";
+  EXPECT_EQ(test::Stamps(f, "wav"), pictures) << "every picture has its WAV file";
   for (size_t i = 0; i < pictures.size(); ++i) {
     SCOPED_TRACE(pictures[i]);
     const test::Bmp bmp{test::ReadBytes((f.dir / "bmp" / (pictures[i] + ".bmp")).string())};

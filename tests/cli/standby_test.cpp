@@ -26,20 +26,6 @@ constexpr const char* kStandBySettings =
     "--set audio16Bit=1 --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
     "--set subcarrierStartLevel=1.0";
 
-// The time stamps of the files in a folder of the working folder, each
-// checked to be an automatic name "MMDDHHMM.<kind>".
-std::vector<std::string> Stamps(const test::CliFolder& f, const std::string& kind) {
-  std::vector<std::string> stamps;
-  for (const std::string& file : test::FilesIn(f.dir / kind)) {
-    const std::string stamp = file.substr(0, 8);
-    const bool digits =
-        std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
-    EXPECT_TRUE(stamp.size() == 8 && digits && file == stamp + "." + kind) << kind << "/" << file;
-    stamps.push_back(stamp);
-  }
-  return stamps;
-}
-
 TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   const test::CliFolder f("cli-standby-two");
@@ -50,9 +36,9 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"bmp", "wav"}));
-  const std::vector<std::string> stamps = Stamps(f, "bmp");
+  const std::vector<std::string> stamps = test::Stamps(f, "bmp");
   ASSERT_EQ(stamps.size(), 2u);
-  EXPECT_EQ(Stamps(f, "wav"), stamps);
+  EXPECT_EQ(test::Stamps(f, "wav"), stamps);
   for (const std::string& stamp : stamps) {
     SCOPED_TRACE(stamp);
     const std::filesystem::path wav = f.dir / "wav" / (stamp + ".wav");

@@ -180,6 +180,9 @@ void ExpectBoundedRun(const Case& c) {
             static_cast<int64_t>(pic.bits.size()));
   picture::BmpFileHeader fileHeader;
   const std::vector<uint8_t> file = picture::EncodeBitmapFile(pic, fileHeader);
+  // Every held row is in the file, not just the header and colours.
+  const size_t rows = pic.HasRows() ? static_cast<size_t>(pic.lastRow - pic.firstRow + 1) : 0;
+  EXPECT_EQ(file.size(), 54 + 4 * (size_t{1} << pic.bitsPerPixel) + rows * pic.rowStride);
   EXPECT_EQ(file.size(), fileHeader.bfSize);
 }
 

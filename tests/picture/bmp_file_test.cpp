@@ -6,6 +6,7 @@
 
 #include "engine/decoder_fixture.h"
 #include "picture/bmp_file.h"
+#include "support/test_paths.h"
 
 namespace tolma::picture {
 namespace {
@@ -110,8 +111,7 @@ TEST(BitmapFile, ReservedFieldsWrittenBackAsHeld) {
 TEST(BitmapFile, WritesTheEncodedBytesOrNamesTheError) {
   test::DecoderRun run;
   FinishedPicture(run, 8, 33, 4);
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tolma_bmp_test";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = test::TempDir("bmp-file");
   const std::string path = (dir / "pic.bmp").string();
   BmpFileHeader fh;
   EXPECT_EQ(WriteBitmapFile(path, run.picture(), fh), std::nullopt);

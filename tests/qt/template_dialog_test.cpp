@@ -10,7 +10,6 @@
 #include "platform/qt/qt_window.h"
 #include "platform/qt/template_dialog.h"
 #include "resources/dialog_template.h"
-#include "tests/qt/fake_events.h"
 #include "tests/qt/modal_answer.h"
 
 using tolma::platform::DialogControls;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace tolma::test {
 
 std::filesystem::path SharedDir() {
@@ -24,6 +26,15 @@ std::filesystem::path TempDir(const std::string& name) {
 
 std::string CliPath() {
   return TOLMA_CLI_PATH;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tolma::test

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tolma::test {
 
@@ -12,5 +13,7 @@ bool HaveShared();
 // A fresh folder for one test's files.
 std::filesystem::path TempDir(const std::string& name);
 std::string CliPath();
+// The files of a folder, by name, sorted; none when it does not exist.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 }  // namespace tolma::test
