@@ -6,6 +6,7 @@
 #include "acquisition/bitmap_commands.h"
 #include "acquisition/stand_by_outputs.h"
 #include "acquisition/wave_file.h"
+#include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
 
 namespace tolma::acquisition {
@@ -13,8 +14,6 @@ namespace {
 
 using engine::RunAutoPicture;
 using engine::RunWaiting;
-
-constexpr int kManualSyncItems[] = {15, 25};
 
 void SetSteeringItems(Program& program, bool waiting) {
   program.window.SetMenuItemEnabled(engine::kActiveItem, waiting);
@@ -94,7 +93,7 @@ void PictureFinish(Program& program) {
   s.runMode = static_cast<uint16_t>(s.runMode | RunWaiting);
   const bool saving = run.autoSaveWave != 0 || run.autoSaveBitmap != 0;
   s.standBy.standByTitleHold = saving ? engine::kSavedPictureTitleHold : int16_t{0};
-  for (int id : kManualSyncItems) program.window.SetMenuItemEnabled(id, false);
+  engine::EnableManualSync(program.window, false);
   program.decoder.FinishPicture();
   if (run.autoSaveBitmap != 0 && program.picture.HasRows()) OutputBitmap(program);
   if (run.autoSaveWave != 0) FinishWaveOutput(program);

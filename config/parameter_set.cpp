@@ -66,8 +66,7 @@ float LineLengthFromRpm(float rpm, float currentLineLength) {
 
 int16_t IocValue(const ParameterSet& p, int16_t previous) {
   if (!(p.length1 > 0.01f)) return previous;
-  const double pi = static_cast<double>(3.1415927f);
-  return TruncInt16(p.pixelsPerLine / (pi * p.length1) * p.yCompression);
+  return TruncInt16(p.pixelsPerLine / (kPiSingle * p.length1) * p.yCompression);
 }
 
 int BitsPerPixelForMode(int16_t pictureMode) {

@@ -1,6 +1,7 @@
 #include "engine/decoder.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "base/numeric.h"
 #include "engine/sine_table.h"

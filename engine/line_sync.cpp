@@ -3,12 +3,12 @@
 
 #include "base/numeric.h"
 #include "engine/decoder.h"
+#include "engine/manual_sync_items.h"
 
 namespace tolma::engine {
 namespace {
 
 // Manual Sync items of the File and Recording menus.
-constexpr int kManualSyncItems[] = {15, 25};
 // The pulse window around the expected line start, in subcarrier periods.
 constexpr double kPulseWindow = 40;
 
@@ -131,7 +131,7 @@ void Decoder::DeclareLineSync(int64_t sample, const RunStatus& run) {
     std::snprintf(text, sizeof text, "Processing %s", run.waveFileName.c_str());
     ShowTitle(text);
   }
-  for (int id : kManualSyncItems) ctx_.window.SetMenuItemEnabled(id, false);
+  EnableManualSync(ctx_.window, false);
 }
 
 void Decoder::ShowSyncStatus(const RunStatus& run) {

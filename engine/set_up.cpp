@@ -1,17 +1,12 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "base/numeric.h"
 #include "engine/decoder.h"
+#include "engine/manual_sync_items.h"
 #include "picture/palette.h"
 #include "resources/string_table.h"
 
 namespace tolma::engine {
-namespace {
-
-constexpr int kManualSyncItems[] = {15, 25};
-
-}  // namespace
 
 int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutputFiles) {
   using picture::PictureKind;
@@ -138,7 +133,7 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
 
   if (openOutputFiles && openOutputFiles() != 0) return -1;
 
-  for (int id : kManualSyncItems) ctx_.window.SetMenuItemEnabled(id, true);
+  EnableManualSync(ctx_.window, true);
   ShowTitle("SetUp: No Sync Signal");
   return 0;
 }
@@ -223,7 +218,7 @@ void Decoder::SetOrientation() {
 int16_t Decoder::FinishPicture() {
   picture::PictureStore& pic = ctx_.picture;
   picture::ViewState& view = ctx_.view;
-  for (int id : kManualSyncItems) ctx_.window.SetMenuItemEnabled(id, false);
+  EnableManualSync(ctx_.window, false);
 
   const int16_t n = progress_.pictureLineCount;
   if (cfg_.northToSouth) {

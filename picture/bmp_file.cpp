@@ -1,7 +1,5 @@
 #include "picture/bmp_file.h"
 
-#include <cerrno>
-
 #include "platform/replacing_file.h"
 
 namespace tolma::picture {
