@@ -66,10 +66,7 @@ void Decoder::ShowProgress(const RunStatus& run) {
 }
 
 void Decoder::DcBlocker(float x) {
-  front_.acSample =
-      F(0.95 * (static_cast<double>(x) - front_.previousInput) + 0.9 * front_.acSample);
-  if (front_.acSample > -1e-6 && front_.acSample < 1e-6) front_.acSample = 0;
-  front_.previousInput = x;
+  BlockDc(x, front_.previousInput, front_.acSample, 0.95, 0.9, 1e-6);
 }
 
 void Decoder::AdvanceClock() {
@@ -133,12 +130,8 @@ void Decoder::DemodulateFm() {
 }
 
 void Decoder::DemodulateEnvelope() {
-  auto& h = demod_.productHistory;
   const double p = static_cast<double>(front_.acSample) * front_.acSample;
-  float power = F(envelopeFilter_.outer * p + envelopeFilter_.centre * static_cast<double>(h[0]) +
-                  envelopeFilter_.outer * static_cast<double>(h[1]));
-  h[1] = h[0];
-  h[0] = F(p);
+  float power = F(envelopeFilter_.Apply(p, demod_.productHistory));
   if (power < 1e-6) power = 0;
   front_.demodOut = F(std::sqrt(static_cast<double>(power)));
 }
@@ -156,24 +149,13 @@ void Decoder::DemodulateSynchronous() {
   const int64_t k = TruncInt32((static_cast<double>(front_.carrierPhase) + 1) * 512);
   const double ac = front_.acSample;
 
-  auto& h = demod_.productHistory;
-  const double product = clockSine(k) * ac;
-  const double inPhase = envelopeFilter_.outer * product +
-                         envelopeFilter_.centre * static_cast<double>(h[0]) +
-                         envelopeFilter_.outer * static_cast<double>(h[1]);
-  h[1] = h[0];
-  h[0] = F(product);
+  const double inPhase = envelopeFilter_.Apply(clockSine(k) * ac, demod_.productHistory);
   if (cfg_.syncDemod < 2) {
     front_.demodOut = F(inPhase);
     return;
   }
-  auto& q = demod_.quadratureHistory;
-  const double qProduct = clockSine(k + 256) * ac;
-  const double quadrature = envelopeFilter_.outer * qProduct +
-                            envelopeFilter_.centre * static_cast<double>(q[0]) +
-                            envelopeFilter_.outer * static_cast<double>(q[1]);
-  q[1] = q[0];
-  q[0] = F(qProduct);
+  const double quadrature =
+      envelopeFilter_.Apply(clockSine(k + 256) * ac, demod_.quadratureHistory);
   front_.demodOut = F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
 }
 

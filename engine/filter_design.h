@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "base/numeric.h"
+
 namespace tolma::engine {
 
 // Two-pole resonator: y = gain x + feedback1 y1 + feedback2 y2. Its peak gain
@@ -15,6 +19,15 @@ struct Resonator {
 struct EnvelopeFilterTaps {
   float outer = 0;
   float centre = 0;
+
+  // The output for x; `history` holds the last two inputs and moves on.
+  double Apply(double x, std::array<float, 2>& history) const {
+    const double y = outer * x + centre * static_cast<double>(history[0]) +
+                     outer * static_cast<double>(history[1]);
+    history[1] = history[0];
+    history[0] = F(x);
+    return y;
+  }
 };
 
 // sampleRate is the effective rate fs' = fsCorrection x nominalSampleRate.
@@ -28,16 +41,31 @@ struct ResonatorState {
   float y2 = 0;
 
   // The new output, flushed, without shifting the history.
-  float Output(const Resonator& r, double x) const {
-    float y = static_cast<float>(r.gain * x + r.feedback1 * static_cast<double>(y1) +
-                                 r.feedback2 * static_cast<double>(y2));
-    if (y > -1e-4 && y < 1e-4) y = 0;
+  float Output(const Resonator& r, double x, double flush = 1e-4) const {
+    float y = F(r.gain * x + r.feedback1 * static_cast<double>(y1) +
+                r.feedback2 * static_cast<double>(y2));
+    if (y > -flush && y < flush) y = 0;
     return y;
   }
   void Shift(float y) {
     y2 = y1;
     y1 = y;
   }
+  // Output and Shift in one, for a stage whose history nothing else reads first.
+  float Step(const Resonator& r, double x, double flush) {
+    const float y = Output(r, x, flush);
+    Shift(y);
+    return y;
+  }
 };
+
+// One step of a DC blocker: y = gain (x - the previous input) + feedback y,
+// flushed to 0 near 0.
+inline void BlockDc(float x, float& previousInput, float& y, double gain, double feedback,
+                    double flush) {
+  y = F(gain * (static_cast<double>(x) - previousInput) + feedback * y);
+  if (y > -flush && y < flush) y = 0;
+  previousInput = x;
+}
 
 }  // namespace tolma::engine

@@ -11,15 +11,6 @@ namespace {
 
 constexpr int kHalfBlock = kBlockSamples / 2;
 
-// One resonator stage with its own flush threshold.
-float Stage(ResonatorState& state, const Resonator& r, double x, double epsilon) {
-  float y = F(r.gain * x + r.feedback1 * static_cast<double>(state.y1) +
-              r.feedback2 * static_cast<double>(state.y2));
-  if (y > -epsilon && y < epsilon) y = 0;
-  state.Shift(y);
-  return y;
-}
-
 float Accumulate(float sum, float value) {
   return F(static_cast<double>(sum) + std::fabs(static_cast<double>(value)));
 }
@@ -108,10 +99,8 @@ uint16_t Decoder::SubcarrierStartDetector(const float* block, RunStatus& run) {
   f.sum2 = 0;
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    f.blocked = F((static_cast<double>(x) - f.previousInput) * 0.95 + f.blocked * 0.9);
-    if (f.blocked > -0.001 && f.blocked < 0.001) f.blocked = 0;
-    f.previousInput = x;
-    const float y = Stage(f.subcarrier, subcarrierResonator_, f.blocked, 0.001);
+    BlockDc(x, f.previousInput, f.blocked, 0.95, 0.9, 0.001);
+    const float y = f.subcarrier.Step(subcarrierResonator_, f.blocked, 0.001);
     f.sum1 = Accumulate(f.sum1, y);
     f.sum2 = Accumulate(f.sum2, f.blocked);
   }
@@ -128,11 +117,7 @@ float Decoder::StartToneEnvelope(float blocked, int i, bool fm, const FmScale& s
   StandByFilters& f = standBy_;
   if (!fm) {
     const double p = static_cast<double>(blocked) * blocked;
-    const float power =
-        F(envelopeFilter_.outer * p + envelopeFilter_.centre * static_cast<double>(f.square1) +
-          envelopeFilter_.outer * static_cast<double>(f.square2) + 1e-8);
-    f.square2 = f.square1;
-    f.square1 = F(p);
+    const float power = F(envelopeFilter_.Apply(p, f.squares) + 1e-8);
     return F(std::sqrt(static_cast<double>(power)));
   }
   const float m = FmFrontEnd(F(blocked + Dither(i)), scale);
@@ -154,19 +139,17 @@ uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
     float sumA = 0, sumB = 0, sumC = 0, sumD = 0;
     for (int i = half * kHalfBlock; i < (half + 1) * kHalfBlock; ++i) {
       const float x = block[i];
-      f.blocked = F((static_cast<double>(x) - f.previousInput) * 0.9 + f.blocked * 0.8);
-      if (f.blocked > -1e-8 && f.blocked < 1e-8) f.blocked = 0;
-      f.previousInput = x;
+      BlockDc(x, f.previousInput, f.blocked, 0.9, 0.8, 1e-8);
       const float e = StartToneEnvelope(f.blocked, i, fm, scale);
 
-      const float a1 = Stage(f.startTone1[0], r.startTone1, e, 1e-5);
-      sumA = Accumulate(sumA, Stage(f.startTone1[1], r.startTone1, a1, 1e-5));
-      const float b1 = Stage(f.startTone2[0], r.startTone2, e, 1e-5);
-      const float b2 = Stage(f.startTone2[1], r.startTone2, b1, 1e-5);
-      sumB = Accumulate(sumB, Stage(f.startTone2[2], r.startTone2, b2, 1e-5));
+      const float a1 = f.startTone1[0].Step(r.startTone1, e, 1e-5);
+      sumA = Accumulate(sumA, f.startTone1[1].Step(r.startTone1, a1, 1e-5));
+      const float b1 = f.startTone2[0].Step(r.startTone2, e, 1e-5);
+      const float b2 = f.startTone2[1].Step(r.startTone2, b1, 1e-5);
+      sumB = Accumulate(sumB, f.startTone2[2].Step(r.startTone2, b2, 1e-5));
       if (fm) {
-        sumC = Accumulate(sumC, Stage(f.guard200, r.guard200, e, 1e-5));
-        sumD = Accumulate(sumD, Stage(f.guard1000, r.guard1000, e, 1e-5));
+        sumC = Accumulate(sumC, f.guard200.Step(r.guard200, e, 1e-5));
+        sumD = Accumulate(sumD, f.guard1000.Step(r.guard1000, e, 1e-5));
       }
     }
     sb.detectLevel1 = F(static_cast<double>(sumA) / sb.toneLevelDivisor);
@@ -214,8 +197,8 @@ void Decoder::StopToneWatch(int i, RunStatus& run) {
   StandByFilters& f = standBy_;
   const Resonator& r = toneResonators_.stopTone;
   const double x = static_cast<double>(front_.demodOut) + Dither(i);
-  const float y1 = Stage(f.stopTone[0], r, x, 1e-5);
-  f.sum1 = Accumulate(f.sum1, Stage(f.stopTone[1], r, y1, 1e-5));
+  const float y1 = f.stopTone[0].Step(r, x, 1e-5);
+  f.sum1 = Accumulate(f.sum1, f.stopTone[1].Step(r, y1, 1e-5));
   if (i != 0 && i != kHalfBlock) return;
   StandByState& sb = run.standBy;
   const config::StartupSettings& s = ctx_.settings;
@@ -242,10 +225,7 @@ void Decoder::FmTuningLevels(const float* block, float* levels) {
   const FmScale scale = ActiveFmScale();
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    front_.acSample =
-        F(0.95 * (static_cast<double>(x) - front_.previousInput) + 0.9 * front_.acSample);
-    if (front_.acSample > -1e-8 && front_.acSample < 1e-8) front_.acSample = 0;
-    front_.previousInput = x;
+    BlockDc(x, front_.previousInput, front_.acSample, 0.95, 0.9, 1e-8);
     levels[i] = FmFrontEnd(front_.acSample, scale);
   }
 }

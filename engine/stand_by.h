@@ -46,7 +46,7 @@ struct StandByFilters {
   // Subcarrier start detector, one stage.
   ResonatorState subcarrier;
   // AM envelope of the start-tone detector: the two previous squares.
-  float square1 = 0, square2 = 0;
+  std::array<float, 2> squares{};
   // DC removal after the FM front end; SetUp clears it at every start.
   float removed = 0;
   float previousLevel = 0;
