@@ -16,8 +16,6 @@
 
 namespace tolma::platform {
 
-using tolma::Rect;
-
 enum class MessageIcon { None, Stop, Exclamation };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };

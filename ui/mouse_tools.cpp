@@ -37,6 +37,23 @@ void Disarmed(acquisition::Program& p) {
   p.view.cursorState = 0;
 }
 
+// A tool laid down gives the other two tools back.
+void DisarmCorrectX(acquisition::Program& p, ToolState& tools) {
+  tools.correctXMode = 0;
+  p.window.SetMenuItemChecked(80, false);
+  p.window.SetMenuItemEnabled(55, true);
+  p.window.SetMenuItemEnabled(81, true);
+  Disarmed(p);
+}
+
+void DisarmSubstitute(acquisition::Program& p, ToolState& tools) {
+  tools.substituteStep = 0;
+  p.window.SetMenuItemChecked(81, false);
+  p.window.SetMenuItemEnabled(55, true);
+  p.window.SetMenuItemEnabled(80, true);
+  Disarmed(p);
+}
+
 void Probe(acquisition::Program& p, int px, int py, int x, int y) {
   picture::PictureStore& s = p.picture;
   const uint8_t* rows = LockRows(s, py + 1);
@@ -67,11 +84,7 @@ void CorrectX(acquisition::Program& p, ToolState& tools, int x) {
     s.lastRow = I16(s.lastRow - 1);
     if (p.view.bottomAlignLines != 0) p.view.bottomAlignLines = I16(p.view.bottomAlignLines - 1);
   }
-  tools.correctXMode = 0;
-  p.window.SetMenuItemChecked(80, false);
-  p.window.SetMenuItemEnabled(55, true);
-  p.window.SetMenuItemEnabled(81, true);
-  Disarmed(p);
+  DisarmCorrectX(p, tools);
   picture::UpdateView(p.view, s, p.settings.zoomMode);
   p.window.Invalidate(nullptr);
 }
@@ -95,11 +108,7 @@ void Substitute(acquisition::Program& p, ToolState& tools, int py) {
     std::memmove(rows + static_cast<int64_t>(tools.substituteTarget) * s.rowStride,
                  rows + static_cast<int64_t>(py) * s.rowStride, static_cast<size_t>(s.rowStride));
   }
-  tools.substituteStep = 0;
-  p.window.SetMenuItemChecked(81, false);
-  p.window.SetMenuItemEnabled(55, true);
-  p.window.SetMenuItemEnabled(80, true);
-  Disarmed(p);
+  DisarmSubstitute(p, tools);
   p.view.updateRect = RowBand(p.view, tools.substituteTarget);
   p.window.Invalidate(&p.view.updateRect);
 }
@@ -130,11 +139,7 @@ void ProbeCursorCommand(acquisition::Program& p, ToolState& tools) {
 void CorrectXCommand(acquisition::Program& p, ToolState& tools) {
   platform::Window& w = p.window;
   if (tools.correctXMode != 0) {
-    tools.correctXMode = 0;
-    w.SetMenuItemChecked(80, false);
-    w.SetMenuItemEnabled(55, true);
-    w.SetMenuItemEnabled(81, true);
-    Disarmed(p);
+    DisarmCorrectX(p, tools);
     return;
   }
   if (p.picture.pictureValid == 0 || p.view.probeMode != 0 || tools.substituteStep != 0) return;
@@ -149,11 +154,7 @@ void CorrectXCommand(acquisition::Program& p, ToolState& tools) {
 void SubstituteLineCommand(acquisition::Program& p, ToolState& tools) {
   platform::Window& w = p.window;
   if (tools.substituteStep != 0) {
-    tools.substituteStep = 0;
-    w.SetMenuItemChecked(81, false);
-    w.SetMenuItemEnabled(55, true);
-    w.SetMenuItemEnabled(80, true);
-    Disarmed(p);
+    DisarmSubstitute(p, tools);
     return;
   }
   if (p.picture.pictureValid == 0 || p.view.probeMode != 0 || tools.correctXMode != 0) return;

@@ -3,11 +3,10 @@
 #include "acquisition/picture_bitmap.h"
 #include "base/numeric.h"
 #include "picture/view.h"
+#include "platform/pens.h"
 
 namespace tolma::ui {
 namespace {
-
-constexpr platform::Rgb kGrey{128, 128, 128};
 
 platform::Cursor CursorOf(int16_t state) {
   switch (state) {
@@ -41,8 +40,8 @@ void PictureView::OnSize(int width, int height) {
 void PictureView::Paint(platform::Canvas& canvas) {
   const picture::ViewState& v = program_.view;
   const picture::PictureStore& p = program_.picture;
-  canvas.SelectPen(kGrey);
-  canvas.SelectBrush(kGrey);
+  canvas.SelectPen(platform::kPenGrey);
+  canvas.SelectBrush(platform::kBrushGrey);
   if (v.destWidth < v.clientWidth) canvas.Rectangle(v.destWidth, 0, v.clientWidth, v.clientHeight);
   if (v.destHeight < v.clientHeight) {
     if (v.destTop != 0) {

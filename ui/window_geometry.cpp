@@ -12,8 +12,6 @@ InitialWindowRect InitialWindowRectFor(int cx, int cy) {
   const int bottom = cy > 1000 ? 1060 : (cy - 6) / 4 * 4;
   w.rect = Rect{12, 60, 1012, static_cast<int16_t>(bottom)};
   w.isClientRect = true;
-  w.clientWidth = w.rect.right - w.rect.left + 1;
-  w.clientHeight = w.rect.bottom - w.rect.top + 1;
   return w;
 }
 

@@ -9,9 +9,6 @@ namespace tolma::ui {
 struct InitialWindowRect {
   Rect rect;
   bool isClientRect = false;
-  // The client size the window starts with when the client rectangle is given.
-  int clientWidth = 1000;
-  int clientHeight = 700;
 };
 
 InitialWindowRect InitialWindowRectFor(int screenWidth, int screenHeight);

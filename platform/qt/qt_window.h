@@ -3,8 +3,6 @@
 #include <deque>
 #include <mutex>
 
-#include <QMainWindow>
-
 #include "platform/events.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/main_frame.h"

@@ -48,7 +48,7 @@ TemplateDialog::TemplateDialog(QWidget* owner, QPoint clientOrigin,
     QWidget* widget = AddControl(c);
     widget->setGeometry(FittedGeometry(c, *widget, units_.ToPixels(c.x, c.y, c.width, c.height)));
     if (c.hidden) widget->hide();
-    if (c.id >= 0) controls_[c.id] = Entry{c.kind, widget};
+    if (c.id >= 0) controls_[c.id] = widget;
   }
 }
 
@@ -105,14 +105,13 @@ int TemplateDialog::Run() {
 
 QWidget* TemplateDialog::ControlWidget(int id) const {
   const auto found = controls_.find(id);
-  return found == controls_.end() ? nullptr : found->second.widget;
+  return found == controls_.end() ? nullptr : found->second;
 }
 
 // An edit reports a text set by the program exactly as one typed, once.
 void TemplateDialog::SetText(int id, std::string_view text) {
-  const auto found = controls_.find(id);
-  if (found == controls_.end()) return;
-  QWidget* widget = found->second.widget;
+  QWidget* widget = ControlWidget(id);
+  if (widget == nullptr) return;
   const QString s = FromUtf8(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(s);

@@ -38,17 +38,12 @@ class TemplateDialog : public QDialog, public DialogControls {
   void reject() override;
 
  private:
-  struct Entry {
-    resources::DialogControl::Kind kind;
-    QWidget* widget;
-  };
-
   QWidget* AddControl(const resources::DialogControl& control);
   void Command(int id) { procedure_.OnCommand(*this, id); }
 
   DialogProcedure& procedure_;
   DialogUnits units_;
-  std::map<int, Entry> controls_;
+  std::map<int, QWidget*> controls_;
   bool ended_ = false;
   int result_ = 0;
 };

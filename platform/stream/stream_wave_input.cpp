@@ -19,7 +19,7 @@ constexpr uint8_t kSilence8Bit = 128;
 // No device thread runs while the device is closed, so only the error text
 // needs the lock here.
 int StreamWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {
-  if (open_) return Fail(kWaveInAllocated, "already open");
+  if (sink_ != nullptr) return Fail(kWaveInAllocated, "already open");
   if (bytesPerSample != 1 && bytesPerSample != 2) {
     return Fail(kWaveInBadFormat, std::to_string(bytesPerSample) + " bytes a sample");
   }
@@ -37,7 +37,6 @@ int StreamWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {
     }
   }
   std::lock_guard lock(mutex_);
-  open_ = true;
   bytesPerSample_ = bytesPerSample;
   sink_ = &sink;
   inputEnded_ = false;
@@ -62,7 +61,7 @@ void StreamWaveInput::AddBuffer(WaveBuffer& buffer) {
 }
 
 void StreamWaveInput::Start() {
-  if (!open_ || thread_.joinable()) return;
+  if (sink_ == nullptr || thread_.joinable()) return;
   start_ = Clock::now();
   thread_ = std::thread(&StreamWaveInput::Run, this);
 }
@@ -91,7 +90,6 @@ int StreamWaveInput::Close() {
   awaitingRequeue_ = nullptr;
   input_.Close();
   sink_ = nullptr;
-  open_ = false;
   return 0;
 }
 

@@ -65,7 +65,6 @@ class StreamWaveInput : public WaveInput {
 
   const StreamSettings settings_;
   InputReader input_;
-  bool open_ = false;
   uint16_t bytesPerSample_ = 0;
   WaveBufferSink* sink_ = nullptr;
   std::thread thread_;
