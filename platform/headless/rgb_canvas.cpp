@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/bitmap_pixels.h"
+
 namespace tolma::platform::headless {
 
 RgbCanvas::RgbCanvas(int width, int height) {
@@ -69,35 +71,20 @@ void RgbCanvas::TextOut(int x, int y, std::string_view text) {
   }
 }
 
-Rgb BitmapPixel(const BitmapView& b, int x, int y) {
-  const uint8_t* row = b.bits + static_cast<size_t>(y) * b.rowStride;
-  // Packed rows are shorter than their width: only the pixel's own byte is read.
-  int index;
-  if (b.bitsPerPixel == 4) {
-    index = (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
-  } else if (b.bitsPerPixel == 1) {
-    index = (row[x / 8] >> (7 - x % 8)) & 1;
-  } else {
-    index = row[x];
-  }
-  const uint8_t* q = b.colourTable + 4 * index;
-  return Rgb{q[2], q[1], q[0]};
-}
-
 void RgbCanvas::DrawBitmap(const Rect& dest, int srcX, int srcY, int srcWidth, int srcHeight,
                            const BitmapView& bitmap) {
   const int w = dest.right - dest.left;
   const int h = dest.bottom - dest.top;
-  if (w <= 0 || h <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
+  if (w <= 0 || h <= 0 || srcWidth <= 0 || srcHeight <= 0 || !DrawableBitmap(bitmap)) return;
   for (int dy = 0; dy < h; ++dy) {
-    // Screen rows go down while bitmap rows go up: the top screen row shows
-    // the source's top row.
-    const int row = srcY + srcHeight - 1 - static_cast<int>(static_cast<long>(dy) * srcHeight / h);
+    const int row = SourceRow(dy, h, srcY, srcHeight);
     if (row < 0 || row >= bitmap.height) continue;
+    const uint8_t* bits = bitmap.bits + static_cast<size_t>(row) * bitmap.rowStride;
     for (int dx = 0; dx < w; ++dx) {
-      const int col = srcX + static_cast<int>(static_cast<long>(dx) * srcWidth / w);
+      const int col = SourceColumn(dx, w, srcX, srcWidth);
       if (col < 0 || col >= bitmap.width) continue;
-      Plot(dest.left + dx, dest.top + dy, BitmapPixel(bitmap, col, row));
+      const uint8_t* q = bitmap.colourTable + 4 * PackedPixel(bits, col, bitmap.bitsPerPixel);
+      Plot(dest.left + dx, dest.top + dy, Rgb{q[2], q[1], q[0]});
     }
   }
 }

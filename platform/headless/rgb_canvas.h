@@ -55,7 +55,4 @@ class RgbCanvas : public Canvas {
   Rect clip_{};
 };
 
-// The colour of one pixel of a bitmap: column x, row y counted from the bottom.
-Rgb BitmapPixel(const BitmapView& bitmap, int x, int y);
-
 }  // namespace tolma::platform::headless
