@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "acquisition/file_error.h"
 #include "picture/bitmap_name.h"
 #include "picture/bmp_load.h"
 #include "platform/replacing_file.h"
@@ -21,12 +22,6 @@ using platform::MessageIcon;
 
 void Warn(Program& program, std::string_view text, std::optional<std::string_view> caption) {
   program.window.ShowMessage(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
-}
-
-std::string WithCode(const char* format, const std::string& name, int code) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, name.c_str(), static_cast<unsigned>(code));
-  return text;
 }
 
 // A stand-by run keeps its automatic name behind a leading NUL: as a caption
@@ -128,7 +123,7 @@ void SaveBitmapFile(Program& program) {
 
   platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
-    Warn(program, WithCode("Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code), std::nullopt);
+    ShowFileError(program, "Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);
@@ -160,7 +155,7 @@ void LoadBitmapFile(Program& program) {
 
   platform::File file;
   if (const int code = file.Open(pic.bitmapFileName, platform::File::Mode::Read); code != 0) {
-    Warn(program, WithCode("Load Bitmap %s: DOS Code %u", pic.bitmapFileName, code), std::nullopt);
+    ShowFileError(program, "Load Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);
@@ -187,12 +182,10 @@ void LoadBitmapFile(Program& program) {
 
 void OutputBitmap(Program& program) {
   picture::PictureStore& pic = program.picture;
-  uint16_t& runMode = program.run.status.runMode;
   platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
-    runMode &= static_cast<uint16_t>(~engine::RunActive);
-    Warn(program, WithCode("Auto-Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code),
-         std::nullopt);
+    program.run.status.Clear(engine::RunActive);
+    ShowFileError(program, "Auto-Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
     pic.bitmapFileName.clear();
     return;
   }
@@ -201,7 +194,7 @@ void OutputBitmap(Program& program) {
   const std::string_view name = pic.bitmapFileName;
   program.window.SetTitle(name.size() > 4 ? name.substr(4, 8) : std::string_view{});
   if (file.Close() != 0) {
-    runMode &= static_cast<uint16_t>(~engine::RunActive);
+    program.run.status.Clear(engine::RunActive);
     Warn(program, resources::LoadString(21), RecordingName(program));
   }
   pic.bitmapFileName.clear();

@@ -25,10 +25,6 @@ using engine::RunWaiting;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-void ClearActive(engine::RunStatus& s) {
-  s.runMode = static_cast<uint16_t>(s.runMode & ~RunActive);
-}
-
 const char* OpenErrorText(int code) {
   switch (code) {
     case platform::kWaveInBadDeviceId:
@@ -56,14 +52,10 @@ void RecycleBuffer(Program& program, platform::WaveBuffer& header) {
   if (s.Has(RunRecordWave) || (s.Has(RunAutoPicture) && run.autoSaveWave != 0)) {
     const int64_t written = run.fileHandle.Write(header.data, header.bufferBytes);
     if (written < static_cast<int64_t>(header.bufferBytes)) {
-      ClearActive(s);
+      s.Clear(RunActive);
       run.recordingError = run.fileHandle.LastError();
     }
-    if (static_cast<int16_t>(written) < 1) {
-      ClearActive(s);
-    } else {
-      s.runCount += static_cast<int32_t>(written);
-    }
+    if (written > 0) s.runCount += static_cast<int32_t>(written);
   }
   ConvertBlock(header.data, s.bytesPerSample, s.sampleScale, program.hfData.data());
   header.bytesRecorded = 0;
@@ -92,7 +84,7 @@ void LiveDecodeStep(Program& program) {
   engine::RunStatus& s = program.run.status;
   ++program.capture.decodedBufferCount;
   if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
-    ClearActive(s);
+    s.Clear(RunActive);
     return;
   }
   ShowLiveStatus(program);
@@ -108,7 +100,7 @@ void OverrunCheck(Program& program) {
   }
   platform::WaveBuffer* waiting = program.window.TakeWaitingBufferFull();
   if (waiting == nullptr || waiting->index == program.run.toggle) return;
-  ClearActive(program.run.status);
+  program.run.status.Clear(RunActive);
   program.window.ShowMessage(resources::LoadString(17), std::nullopt, MessageIcon::Stop,
                              MessageButtons::Ok);
 }

@@ -15,7 +15,7 @@ void ManualSync(Program& program) {
 
 // The run notices before its next block (or buffer) and ends itself.
 void Stop(Program& program) {
-  program.run.status.runMode = static_cast<uint16_t>(program.run.status.runMode & ~RunActive);
+  program.run.status.Clear(RunActive);
 }
 
 void AbortCapture(Program& program) {

@@ -68,7 +68,7 @@ void AutomaticPictureStep(Program& program) {
   engine::RunStatus& s = program.run.status;
   ++program.capture.decodedBufferCount;
   if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
-    s.runMode = static_cast<uint16_t>(s.runMode & ~RunAutoPicture);
+    s.Clear(RunAutoPicture);
     s.standBy.detectCount1 = 0;
     SetSteeringItems(program, true);
     return;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "acquisition/file_error.h"
 #include "base/numeric.h"
 #include "platform/replacing_file.h"
 #include "resources/string_table.h"
@@ -16,12 +17,6 @@ namespace {
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-std::string Format(const char* format, const std::string& name, int code) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, name.c_str(), static_cast<unsigned>(code));
-  return text;
-}
-
 // A header shorter than 44 bytes reads as zeros past its end.
 void ReadHeader(platform::File& file, WaveHeader& header) {
   header.fill(0);
@@ -31,11 +26,6 @@ void ReadHeader(platform::File& file, WaveHeader& header) {
 int32_t DataBytes(int64_t fileSize) {
   return static_cast<int32_t>(
       std::min<int64_t>(fileSize - kWaveHeaderBytes, std::numeric_limits<int32_t>::max()));
-}
-
-void ShowFileError(Program& program, const char* format, const std::string& name, int code) {
-  program.window.ShowMessage(Format(format, name, code), std::nullopt, MessageIcon::Exclamation,
-                             MessageButtons::Ok);
 }
 
 // Opens the run's WAV file, or `path` in its place; a failure ends the run

@@ -47,6 +47,7 @@ struct RunStatus {
   StandByState standBy;  // all 0 in file runs
 
   bool Has(uint16_t flags) const { return (runMode & flags) != 0; }
+  void Clear(uint16_t flags) { runMode = static_cast<uint16_t>(runMode & ~flags); }
 };
 
 }  // namespace tolma::engine

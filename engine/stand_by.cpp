@@ -215,7 +215,7 @@ void Decoder::StopToneWatch(int i, RunStatus& run) {
 // Only the picture flag goes: a run stopped earlier in the notification
 // (RunActive cleared by a failed write) must stay stopped.
 void Decoder::EndAutomaticPicture(RunStatus& run) {
-  run.runMode = static_cast<uint16_t>(run.runMode & ~RunAutoPicture);
+  run.Clear(RunAutoPicture);
   run.standBy.detectCount1 = 0;
   ctx_.window.SetMenuItemEnabled(kActiveItem, true);
   ctx_.window.SetMenuItemEnabled(kStandByItem, false);
