@@ -20,8 +20,7 @@ void SetCursor(Program& program, int16_t state) {
 
 bool MoreBlocks(const Program& program) {
   const engine::RunStatus& s = program.run.status;
-  const int32_t blocks = (s.waveDataBytes / engine::kBlockSamples) / s.bytesPerSample;
-  return s.runCount < blocks && s.Has(RunFile) && s.Has(RunActive) &&
+  return s.runCount < s.BlocksInFile() && s.Has(RunFile) && s.Has(RunActive) &&
          program.decoder.progress().pictureLineCount < program.picture.maxLines;
 }
 

@@ -55,8 +55,7 @@ class Progress {
   Progress(const acquisition::Program& program, std::FILE* err) : program_(program), err_(err) {}
   void Update() {
     const engine::RunStatus& s = program_.run.status;
-    if (s.bytesPerSample == 0) return;
-    const int32_t blocks = (s.waveDataBytes / engine::kBlockSamples) / s.bytesPerSample;
+    const int32_t blocks = s.BlocksInFile();
     if (blocks <= 0) return;
     const int percent = static_cast<int>((s.runCount + 1) * 100LL / blocks);
     if (percent / 10 > shown_ / 10) {

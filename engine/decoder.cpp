@@ -54,9 +54,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
 }
 
 void Decoder::ShowProgress(const RunStatus& run) {
-  const int32_t blocks =
-      run.bytesPerSample != 0 ? (run.waveDataBytes / kBlockSamples) / run.bytesPerSample : 0;
-  const int16_t percent = TruncInt16(static_cast<double>(run.runCount) / blocks * 100);
+  const int16_t percent = TruncInt16(static_cast<double>(run.runCount) / run.BlocksInFile() * 100);
   if (percent >= lastPercentShown_ + 2) {
     lastPercentShown_ = percent;
     char text[81];

@@ -5,10 +5,10 @@
 
 #include "engine/filter_design.h"
 #include "engine/history_ring.h"
+#include "engine/run_status.h"
 
 namespace tolma::engine {
 
-inline constexpr int kBlockSamples = 8192;
 // The line buffer holds 11100 floats; the decoder writes below 11090 and the
 // pixel sampling reads up to three past it.
 inline constexpr int kLineBufferSize = 11100;

@@ -5,6 +5,9 @@
 
 namespace tolma::engine {
 
+// Every run takes its audio in blocks of this many samples.
+inline constexpr int kBlockSamples = 8192;
+
 // The run-mode word: which run is active and what it does. 0 means idle.
 enum RunMode : uint16_t {
   RunFile = 0x0001,
@@ -48,6 +51,10 @@ struct RunStatus {
 
   bool Has(uint16_t flags) const { return (runMode & flags) != 0; }
   void Clear(uint16_t flags) { runMode = static_cast<uint16_t>(runMode & ~flags); }
+  // The whole blocks of a file run's input; 0 before its sample width is known.
+  int32_t BlocksInFile() const {
+    return bytesPerSample != 0 ? (waveDataBytes / kBlockSamples) / bytesPerSample : 0;
+  }
 };
 
 }  // namespace tolma::engine
