@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "base/row_stride.h"
 
 namespace tolma::config {
 
@@ -75,12 +76,9 @@ int BitsPerPixelForMode(int16_t pictureMode) {
   return 8;
 }
 
-int32_t RowStride(int bitsPerPixel, int32_t width) {
-  return ((bitsPerPixel * width + 7) / 8 + 3) & ~3;
-}
-
 int16_t MaxPictureLines(const ParameterSet& p, int16_t bitmapKBytes) {
-  const int32_t stride = RowStride(BitsPerPixelForMode(p.pictureMode), p.pixelsPerLine);
+  const auto stride =
+      static_cast<int32_t>(RowStride(BitsPerPixelForMode(p.pictureMode), p.pixelsPerLine));
   if (stride <= 0) return 0;
   const int32_t lines = (static_cast<int32_t>(bitmapKBytes) * 1024) / stride;
   return static_cast<int16_t>(std::min<int32_t>(lines, 8000));

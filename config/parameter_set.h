@@ -107,7 +107,6 @@ float LineLengthFromRpm(float rpm, float currentLineLength);
 int16_t IocValue(const ParameterSet& p, int16_t previous);
 
 int BitsPerPixelForMode(int16_t pictureMode);
-int32_t RowStride(int bitsPerPixel, int32_t width);
 int16_t MaxPictureLines(const ParameterSet& p, int16_t bitmapKBytes);
 
 }  // namespace tolma::config

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "base/row_stride.h"
 #include "engine/decoder.h"
 #include "engine/manual_sync_items.h"
 #include "picture/palette.h"
@@ -21,7 +22,7 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
     width = static_cast<int16_t>(width / 2);
   pic.pictureWidth = std::clamp<int16_t>(width, 10, 4000);
   pic.bitsPerPixel = static_cast<int16_t>(picture::BitsPerPixelOf(cfg_.kind));
-  pic.rowStride = ((pic.bitsPerPixel * pic.pictureWidth + 7) / 8 + 3) & ~3;
+  pic.rowStride = static_cast<int32_t>(RowStride(pic.bitsPerPixel, pic.pictureWidth));
   pic.maxLines = picture::RowCapacity(static_cast<int64_t>(pic.bits.size()), pic.rowStride);
   pic.linesInPicture = pic.maxLines;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/row_stride.h"
+
 namespace tolma::picture {
 namespace {
 
@@ -90,7 +92,7 @@ LoadOutcome LoadBitmapBytes(std::span<const uint8_t> bytes, PictureStore& store,
     return Refuse(store, LoadOutcome::OffsetRefused);
   }
 
-  const int64_t rowStride = ((int64_t{info.biWidth} * info.biBitCount + 7) / 8 + 3) & ~int64_t{3};
+  const int64_t rowStride = RowStride(info.biBitCount, info.biWidth);
   if (!Compatible(info, rowStride)) return Refuse(store, LoadOutcome::Incompatible);
 
   // A top-down file's negative height reads as an unsigned count far beyond

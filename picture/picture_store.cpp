@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/row_stride.h"
+
 namespace tolma::picture {
 
 int16_t RowCapacity(int64_t blockBytes, int32_t rowStride) {
@@ -12,7 +14,7 @@ int16_t RowCapacity(int64_t blockBytes, int32_t rowStride) {
 PictureStore CreatePictureStore(int16_t bitmapKBytes) {
   PictureStore s;
   s.bitsPerPixel = 8;
-  s.rowStride = ((s.bitsPerPixel * s.pictureWidth + 7) / 8 + 3) & ~3;
+  s.rowStride = static_cast<int32_t>(RowStride(s.bitsPerPixel, s.pictureWidth));
   const int64_t blockBytes = static_cast<int64_t>(bitmapKBytes) * 1024;
   s.maxLines = RowCapacity(blockBytes, s.rowStride);
   s.linesInPicture = 0;
