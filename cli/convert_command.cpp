@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/exit_codes.h"
 #include "conversion/converted_file.h"
 
 namespace tolma::cli {
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 2;
-constexpr int kExitInput = 3;
-constexpr int kExitOutput = 4;
 
 constexpr const char* kConvertUsage =
     "usage: tolma-cli convert IN OUT.wav [--bits 8|16] [--channel N]\n"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,7 +15,9 @@
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
 #include "cli/decode_options.h"
+#include "cli/exit_codes.h"
 #include "cli/job_pool.h"
+#include "cli/memory_stream.h"
 #include "cli/message_line.h"
 #include "cli/parameter_changes.h"
 #include "cli/png_file.h"
@@ -29,12 +30,6 @@
 
 namespace tolma::cli {
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitNoPicture = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInput = 3;
-constexpr int kExitOutput = 4;
 
 // Unlike Save as, whose name buffer is short, the command line always adds
 // the extension: a long name without it could be the recording itself.
@@ -68,29 +63,6 @@ class Progress {
   const acquisition::Program& program_;
   std::FILE* err_;
   int shown_ = 0;
-};
-
-// A stream into memory, for the texts of one input of a batch.
-class MemoryStream {
-  // Before `file`: open_memstream fills them in.
-  char* data_ = nullptr;
-  size_t size_ = 0;
-
- public:
-  MemoryStream() : file(open_memstream(&data_, &size_)) {}
-  MemoryStream(const MemoryStream&) = delete;
-  MemoryStream& operator=(const MemoryStream&) = delete;
-  ~MemoryStream() {
-    if (file) std::fclose(file);
-    std::free(data_);
-  }
-  std::string Take() {
-    if (!file) return {};
-    std::fclose(file);
-    file = nullptr;
-    return std::string(data_, size_);
-  }
-  std::FILE* file;
 };
 
 // The decode of one input by a program that stands ready; the exit code.
@@ -248,8 +220,8 @@ int DecodeBatch(const DecodeOptions& options, const Parameters& parameters) {
                                      out.file, err.file, false)
                          : kExitOutput;
     BatchReport& report = reports[static_cast<size_t>(index)];
-    report.out = out.Take();
-    report.err = err.Take();
+    report.out = out.Take().value_or("");
+    report.err = err.Take().value_or("");
     report.exitCode = code;
     if (code == kExitOutput && report.err.empty()) {
       report.err = "tolma-cli: " + input + ": cannot hold its texts in memory\n";

@@ -1,6 +1,5 @@
 #include "cli/message_line.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>

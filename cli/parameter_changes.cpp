@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 
 #include "config/configuration_file.h"
 #include "config/parameter_names.h"

@@ -56,10 +56,9 @@ std::optional<std::string> WritePngFile(const std::string& path,
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
 
-  platform::ReplacingFile file(path);
-  if (const int error = file.Create(); error != 0) return std::strerror(error);
-  if (const int error = file.Write(encoded); error != 0) return std::strerror(error);
-  if (const int error = file.Close(); error != 0) return std::strerror(error);
+  if (const int error = platform::WriteWholeFile(path, encoded); error != 0) {
+    return std::strerror(error);
+  }
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/sound_card_commands.h"
+#include "cli/exit_codes.h"
 #include "cli/message_line.h"
 #include "cli/parameter_changes.h"
 #include "platform/alsa/alsa_wave_input.h"
@@ -21,10 +22,6 @@
 
 namespace tolma::cli {
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 2;
-constexpr int kExitDevice = 3;
 
 constexpr const char* kUsage =
     "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
@@ -183,7 +180,7 @@ int RunStandBy(const std::vector<std::string>& args) {
       }
     }
     std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
-    return kExitDevice;
+    return kExitInput;
   }
   for (const std::string& text : startMessages)
     std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());

@@ -35,13 +35,6 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   return 0;
 }
 
-int WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  platform::ReplacingFile file(path);
-  if (const int error = file.Create()) return error;
-  if (const int error = file.Write(bytes)) return error;
-  return file.Close();
-}
-
 // Reads --picture into the options; the exit code of a failure, else 0.
 int LoadPicture(SynthRequest& r) {
   std::vector<uint8_t> bytes;
@@ -71,7 +64,7 @@ synth::Recording Synthesise(const SynthRequest& r) {
 }
 
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (const int error = WriteWholeFile(path, bytes))
+  if (const int error = platform::WriteWholeFile(path, bytes))
     return Fail(kIoError, "cannot write " + path + ": " + std::strerror(error));
   return 0;
 }

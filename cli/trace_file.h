@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/memory_stream.h"
 #include "platform/replacing_file.h"
 
 namespace tolma::cli {
@@ -14,21 +15,16 @@ namespace tolma::cli {
 class TraceFile {
  public:
   explicit TraceFile(std::string path) : file_(std::move(path)) {}
-  TraceFile(const TraceFile&) = delete;
-  TraceFile& operator=(const TraceFile&) = delete;
-  ~TraceFile();
 
   // 0, or the errno with which the file was refused.
   int Open();
-  std::FILE* Stream() const { return stream_; }
+  std::FILE* Stream() const { return text_.file; }
   // 0 once the trace stands under its name, else the errno of what failed.
   int Finish();
 
  private:
   platform::ReplacingFile file_;
-  std::FILE* stream_ = nullptr;
-  char* text_ = nullptr;
-  size_t size_ = 0;
+  MemoryStream text_;
 };
 
 }  // namespace tolma::cli

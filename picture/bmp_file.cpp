@@ -64,10 +64,7 @@ std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& 
 std::optional<int> WriteBitmapFile(const std::string& path, const PictureStore& store,
                                    BmpFileHeader& fileHeader) {
   const std::vector<uint8_t> bytes = EncodeBitmapFile(store, fileHeader);
-  platform::ReplacingFile file(path);
-  if (const int code = file.Create(); code != 0) return code;
-  if (const int code = file.Write(bytes); code != 0) return code;
-  if (const int code = file.Close(); code != 0) return code;
+  if (const int code = platform::WriteWholeFile(path, bytes); code != 0) return code;
   return std::nullopt;
 }
 

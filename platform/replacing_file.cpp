@@ -66,4 +66,11 @@ void ReplacingFile::Discard() {
   if (temporary_ != path_) ::unlink(temporary_.c_str());
 }
 
+int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+  ReplacingFile file(path);
+  if (const int error = file.Create(); error != 0) return error;
+  if (const int error = file.Write(bytes); error != 0) return error;
+  return file.Close();
+}
+
 }  // namespace tolma::platform

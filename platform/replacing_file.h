@@ -45,4 +45,8 @@ class ReplacingFile {
   int writeError_ = 0;
 };
 
+// Writes `bytes` as the whole file at `path` through a ReplacingFile. 0, or
+// the errno of the step that failed.
+int WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
 }  // namespace tolma::platform

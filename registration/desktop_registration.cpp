@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 
+#include "platform/replacing_file.h"
 #include "registration/desktop_entries.h"
-#include "registration/replacing_text_file.h"
 #include "resources/string_table.h"
 
 namespace tolma::registration {
@@ -61,7 +62,8 @@ class Registration {
   }
 
   bool Write(const std::string& path, std::string_view text) {
-    const int error = ReplaceFileWithText(path, text);
+    const int error = platform::WriteWholeFile(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     if (error == 0) return true;
     Show(window_, "Registration: write " + path + ": DOS Code " + std::to_string(error));
     return false;
