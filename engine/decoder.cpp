@@ -13,18 +13,21 @@ Decoder::Decoder(const DecoderContext& context) : ctx_(context) {}
 int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
   if (sync_.lineSynced == 1 && run.Has(RunFile)) ShowProgress(run);
 
+  // Nothing within a block starts or ends these watches.
+  const bool subcarrierWatch = run.Has(RunStartSubcarrier);
+  const bool stopToneWatch = run.Has(RunStartTone);
   for (int i = 0; i < kBlockSamples; ++i) {
     const int64_t sample = samplesBefore_ + i;
     DcBlocker(hfData[i]);
     AdvanceClock();
 
-    if (cfg_.lockMode != 0 || run.Has(RunStartSubcarrier)) {
+    if (cfg_.lockMode != 0 || subcarrierWatch) {
       const float y1 = front_.subcarrier.y1;
       const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
       front_.carrierOut = y;
       const bool upwardCrossing = y1 < 0 && y >= 0;
       if (cfg_.lockMode != 0 && upwardCrossing) PhaseLock(y, y1);
-      if (run.Has(RunStartSubcarrier)) SubcarrierWatch(i, run);
+      if (subcarrierWatch) SubcarrierWatch(i, run);
       front_.subcarrier.Shift(y);
     }
 
@@ -35,7 +38,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
     } else {
       DemodulateEnvelope();
     }
-    if (run.Has(RunStartTone)) StopToneWatch(i, run);
+    if (stopToneWatch) StopToneWatch(i, run);
 
     StoreInLineBuffer();
 
