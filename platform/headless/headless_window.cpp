@@ -50,31 +50,16 @@ bool HeadlessWindow::DispatchPendingEvent() {
 }
 
 void HeadlessWindow::PostBufferFull(WaveBuffer& buffer) {
-  {
-    std::lock_guard lock(bufferMutex_);
-    bufferFull_.push_back(&buffer);
-  }
-  bufferPosted_.notify_one();
+  bufferFull_.Push(buffer);
 }
 
 WaveBuffer* HeadlessWindow::TakeWaitingBufferFull() {
-  std::lock_guard lock(bufferMutex_);
-  if (bufferFull_.empty()) return nullptr;
-  WaveBuffer* b = bufferFull_.front();
-  bufferFull_.pop_front();
-  return b;
+  return bufferFull_.Take();
 }
 
 bool HeadlessWindow::WaitAndDispatchBufferFull(std::chrono::milliseconds timeout) {
-  WaveBuffer* buffer = nullptr;
-  {
-    std::unique_lock lock(bufferMutex_);
-    if (!bufferPosted_.wait_for(lock, timeout, [this] { return !bufferFull_.empty(); })) {
-      return false;
-    }
-    buffer = bufferFull_.front();
-    bufferFull_.pop_front();
-  }
+  WaveBuffer* buffer = bufferFull_.WaitAndTake(timeout);
+  if (buffer == nullptr) return false;
   if (handler_ != nullptr) handler_->OnBufferFull(*buffer);
   return true;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/buffer_full_queue.h"
 #include "platform/events.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/rgb_canvas.h"
@@ -94,9 +93,7 @@ class HeadlessWindow : public Window {
 
  private:
   WindowEvents* handler_ = nullptr;
-  std::mutex bufferMutex_;
-  std::condition_variable bufferPosted_;
-  std::deque<WaveBuffer*> bufferFull_;
+  BufferFullQueue bufferFull_;
 };
 
 }  // namespace tolma::platform::headless

@@ -122,20 +122,13 @@ int QtWindow::RunModalDialog(const resources::DialogTemplate& dialog, DialogProc
 }
 
 void QtWindow::PostBufferFull(WaveBuffer& buffer) {
-  {
-    std::lock_guard lock(bufferMutex_);
-    buffersFull_.push_back(&buffer);
-  }
+  buffersFull_.Push(buffer);
   QMetaObject::invokeMethod(
       &frame_, [this] { DeliverBufferFull(); }, Qt::QueuedConnection);
 }
 
 WaveBuffer* QtWindow::TakeWaitingBufferFull() {
-  std::lock_guard lock(bufferMutex_);
-  if (buffersFull_.empty()) return nullptr;
-  WaveBuffer* buffer = buffersFull_.front();
-  buffersFull_.pop_front();
-  return buffer;
+  return buffersFull_.Take();
 }
 
 // A buffer taken out of the queue before its wake-up arrives is not delivered.

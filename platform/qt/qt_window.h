@@ -1,8 +1,6 @@
 #pragma once
 
-#include <deque>
-#include <mutex>
-
+#include "platform/buffer_full_queue.h"
 #include "platform/events.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/main_frame.h"
@@ -61,8 +59,7 @@ class QtWindow : public Window {
   bool destroyed_ = false;
   // Buffers the device has handed back, oldest first; each posted wake-up
   // delivers the first that is still waiting.
-  std::mutex bufferMutex_;
-  std::deque<WaveBuffer*> buffersFull_;
+  BufferFullQueue buffersFull_;
 };
 
 }  // namespace tolma::platform::qt
