@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "config/parameter_set.h"
+
+namespace tolma::enhanced {
+
+// One picture line as a receiver has placed it: `count` levels spread evenly
+// over exactly one line period, starting at the line's own start (APT: the
+// first cycle of sync A; fax: the start of line that the phasing marks).
+// 0 is black and 1 is white; noise may carry a level past either end.
+struct PlacedLine {
+  const float* levels = nullptr;
+  int32_t count = 0;
+  int64_t startSample = 0;  // input sample at which the line starts
+};
+
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  virtual void Line(const PlacedLine& line) = 0;
+};
+
+// What a receiver knows of the signal so far, for titles, --values and the
+// station log.
+struct ReceiverStatus {
+  bool synced = false;            // at least one line has been placed
+  int64_t firstSyncSample = -1;   // start of the first placed line
+  double lineSamples = 0;         // the line period measured, in input samples
+  double clockErrorPpm = 0;       // (measured / nominal line period - 1) x 1e6
+  float signalLevel = 0;          // the receiver's own signal-to-noise figure, dB
+};
+
+// An enhanced receiver: raw samples in (full scale -1..1, at the nominal
+// 11025 Hz; it measures the clock error itself), placed lines out. It reads
+// the parameters that have a meaning for it at Reset and allocates nothing
+// in Process.
+class Receiver {
+ public:
+  virtual ~Receiver() = default;
+  // Starts a new picture.
+  virtual void Reset(const config::ParameterSet& parameters) = 0;
+  virtual void Process(const float* samples, int32_t count, LineSink& sink) = 0;
+  // The end of the recording: lines that wait for more signal are placed now.
+  virtual void Flush(LineSink& sink) = 0;
+  virtual ReceiverStatus Status() const = 0;
+};
+
+}  // namespace tolma::enhanced
