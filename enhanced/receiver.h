@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "config/parameter_set.h"
 
@@ -32,6 +33,12 @@ struct ReceiverStatus {
   float signalLevel = 0;          // the receiver's own signal-to-noise figure, dB
 };
 
+// What the user asks of an enhanced run beyond the parameter record.
+struct ReceiverOptions {
+  // APT: map each channel's wedge 8 to white and wedge 9 to black.
+  bool normalise = false;
+};
+
 // An enhanced receiver: raw samples in (full scale -1..1, at the nominal
 // 11025 Hz; it measures the clock error itself), placed lines out. It reads
 // the parameters that have a meaning for it at Reset and allocates nothing
@@ -40,11 +47,14 @@ class Receiver {
  public:
   virtual ~Receiver() = default;
   // Starts a new picture.
-  virtual void Reset(const config::ParameterSet& parameters) = 0;
+  virtual void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) = 0;
   virtual void Process(const float* samples, int32_t count, LineSink& sink) = 0;
   // The end of the recording: lines that wait for more signal are placed now.
   virtual void Flush(LineSink& sink) = 0;
   virtual ReceiverStatus Status() const = 0;
+  // Lines of its own for the Values text (APT: the channel IDs and the
+  // sample-rate error; fax: the tuning offset and line period found).
+  virtual std::string ValuesText() const = 0;
 };
 
 }  // namespace tolma::enhanced
