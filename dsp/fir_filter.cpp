@@ -1,0 +1,151 @@
+#include "dsp/fir_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace tolma::dsp {
+namespace {
+
+void CheckTapCount(const char* design, int tapCount) {
+  if (tapCount < 1 || tapCount % 2 == 0)
+    throw std::invalid_argument(std::string(design) + ": tap count " + std::to_string(tapCount) +
+                                " is not odd and positive");
+}
+
+void CheckBand(const char* design, double lowHz, double highHz, double sampleRate) {
+  if (!(sampleRate > 0) || !(lowHz >= 0) || !(highHz > lowHz) || !(highHz <= sampleRate / 2))
+    throw std::invalid_argument(std::string(design) + ": band " + std::to_string(lowHz) + "-" +
+                                std::to_string(highHz) + " Hz does not fit a sample rate of " +
+                                std::to_string(sampleRate) + " Hz");
+}
+
+double Blackman(int n, int tapCount) {
+  if (tapCount == 1) return 1;
+  const double phase = 2 * std::numbers::pi * n / (tapCount - 1);
+  return 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
+}
+
+// Ideal low pass of cutoff `fraction` of the sample rate, windowed, unnormalised.
+std::vector<double> WindowedSinc(double fraction, int tapCount) {
+  std::vector<double> taps(static_cast<size_t>(tapCount));
+  const int middle = (tapCount - 1) / 2;
+  for (int n = 0; n < tapCount; ++n) {
+    const int k = n - middle;
+    const double sinc =
+        k == 0 ? 2 * fraction
+               : std::sin(2 * std::numbers::pi * fraction * k) / (std::numbers::pi * k);
+    taps[static_cast<size_t>(n)] = sinc * Blackman(n, tapCount);
+  }
+  return taps;
+}
+
+std::vector<float> Scaled(const std::vector<double>& taps, double gain) {
+  std::vector<float> out(taps.size());
+  for (size_t i = 0; i < taps.size(); ++i) out[i] = static_cast<float>(taps[i] / gain);
+  return out;
+}
+
+// Four partial sums in a fixed order: the same result on every machine and
+// short enough dependency chains for the loop to run at speed.
+double Dot(const float* taps, const float* x, size_t count) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    s0 += static_cast<double>(taps[k]) * x[k];
+    s1 += static_cast<double>(taps[k + 1]) * x[k + 1];
+    s2 += static_cast<double>(taps[k + 2]) * x[k + 2];
+    s3 += static_cast<double>(taps[k + 3]) * x[k + 3];
+  }
+  for (; k < count; ++k) s0 += static_cast<double>(taps[k]) * x[k];
+  return (s0 + s1) + (s2 + s3);
+}
+
+std::vector<float> Reversed(std::vector<float> taps) {
+  if (taps.empty()) throw std::invalid_argument("FIR filter: no taps");
+  std::reverse(taps.begin(), taps.end());
+  return taps;
+}
+
+// Writes x at both copies of the ring slot and returns the start of the
+// contiguous window that ends with it, oldest sample first.
+const float* Push(std::vector<float>& history, size_t& position, size_t length, float x) {
+  history[position] = x;
+  history[position + length] = x;
+  position = position + 1 == length ? 0 : position + 1;
+  return history.data() + position;
+}
+
+}  // namespace
+
+std::vector<float> DesignLowPass(double cutoffHz, double sampleRate, int tapCount) {
+  CheckTapCount("DesignLowPass", tapCount);
+  if (!(sampleRate > 0) || !(cutoffHz >= 0) || !(cutoffHz <= sampleRate / 2))
+    throw std::invalid_argument("DesignLowPass: cutoff " + std::to_string(cutoffHz) +
+                                " Hz does not fit a sample rate of " + std::to_string(sampleRate) +
+                                " Hz");
+  const std::vector<double> taps = WindowedSinc(cutoffHz / sampleRate, tapCount);
+  double sum = 0;
+  for (double t : taps) sum += t;
+  return Scaled(taps, sum);
+}
+
+std::vector<float> DesignBandPass(double lowHz, double highHz, double sampleRate, int tapCount) {
+  CheckTapCount("DesignBandPass", tapCount);
+  CheckBand("DesignBandPass", lowHz, highHz, sampleRate);
+  std::vector<double> taps = WindowedSinc((highHz - lowHz) / 2 / sampleRate, tapCount);
+  const double centre = 2 * std::numbers::pi * (lowHz + highHz) / 2 / sampleRate;
+  const int middle = (tapCount - 1) / 2;
+  // Symmetric taps: the response at the centre is real, sum of t[n] cos(w (n - middle)).
+  double gain = 0;
+  for (int n = 0; n < tapCount; ++n) {
+    taps[static_cast<size_t>(n)] *= 2 * std::cos(centre * (n - middle));
+    gain += taps[static_cast<size_t>(n)] * std::cos(centre * (n - middle));
+  }
+  return Scaled(taps, gain);
+}
+
+FirFilter::FirFilter(std::vector<float> taps)
+    : taps_(Reversed(std::move(taps))), history_(2 * taps_.size(), 0.0f) {}
+
+void FirFilter::Reset() {
+  std::fill(history_.begin(), history_.end(), 0.0f);
+  position_ = 0;
+}
+
+float FirFilter::Step(float x) {
+  const float* window = Push(history_, position_, taps_.size(), x);
+  return static_cast<float>(Dot(taps_.data(), window, taps_.size()));
+}
+
+void FirFilter::Process(std::span<const float> in, std::span<float> out) {
+  for (size_t i = 0; i < in.size(); ++i) out[i] = Step(in[i]);
+}
+
+ComplexFirFilter::ComplexFirFilter(std::vector<float> taps)
+    : taps_(Reversed(std::move(taps))),
+      real_(2 * taps_.size(), 0.0f),
+      imag_(2 * taps_.size(), 0.0f) {}
+
+void ComplexFirFilter::Reset() {
+  std::fill(real_.begin(), real_.end(), 0.0f);
+  std::fill(imag_.begin(), imag_.end(), 0.0f);
+  position_ = 0;
+}
+
+std::complex<float> ComplexFirFilter::Step(std::complex<float> x) {
+  size_t position = position_;
+  const float* re = Push(real_, position, taps_.size(), x.real());
+  const float* im = Push(imag_, position_, taps_.size(), x.imag());
+  return {static_cast<float>(Dot(taps_.data(), re, taps_.size())),
+          static_cast<float>(Dot(taps_.data(), im, taps_.size()))};
+}
+
+void ComplexFirFilter::Process(std::span<const std::complex<float>> in,
+                               std::span<std::complex<float>> out) {
+  for (size_t i = 0; i < in.size(); ++i) out[i] = Step(in[i]);
+}
+
+}  // namespace tolma::dsp
