@@ -26,11 +26,11 @@ class LineSink {
 // What a receiver knows of the signal so far, for titles, --values and the
 // station log.
 struct ReceiverStatus {
-  bool synced = false;            // at least one line has been placed
-  int64_t firstSyncSample = -1;   // start of the first placed line
-  double lineSamples = 0;         // the line period measured, in input samples
-  double clockErrorPpm = 0;       // (measured / nominal line period - 1) x 1e6
-  float signalLevel = 0;          // the receiver's own signal-to-noise figure, dB
+  bool synced = false;           // at least one line has been placed
+  int64_t firstSyncSample = -1;  // start of the first placed line
+  double lineSamples = 0;        // the line period measured, in input samples
+  double clockErrorPpm = 0;      // (measured / nominal line period - 1) x 1e6
+  float signalLevel = 0;         // the receiver's own signal-to-noise figure, dB
 };
 
 // What the user asks of an enhanced run beyond the parameter record.
