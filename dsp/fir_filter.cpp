@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "dsp/portable_math.h"
+
 namespace tolma::dsp {
 namespace {
 
@@ -22,10 +24,15 @@ void CheckBand(const char* design, double lowHz, double highHz, double sampleRat
                                 std::to_string(sampleRate) + " Hz");
 }
 
+// Designs use the portable sine, so the taps are the same bits with every C library.
+double CosTurns(double turns) {
+  return SinTurns(turns + 0.25);
+}
+
 double Blackman(int n, int tapCount) {
   if (tapCount == 1) return 1;
-  const double phase = 2 * std::numbers::pi * n / (tapCount - 1);
-  return 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
+  const double turns = static_cast<double>(n) / (tapCount - 1);
+  return 0.42 - 0.5 * CosTurns(turns) + 0.08 * CosTurns(2 * turns);
 }
 
 // Ideal low pass of cutoff `fraction` of the sample rate, windowed, unnormalised.
@@ -96,13 +103,14 @@ std::vector<float> DesignBandPass(double lowHz, double highHz, double sampleRate
   CheckTapCount("DesignBandPass", tapCount);
   CheckBand("DesignBandPass", lowHz, highHz, sampleRate);
   std::vector<double> taps = WindowedSinc((highHz - lowHz) / 2 / sampleRate, tapCount);
-  const double centre = 2 * std::numbers::pi * (lowHz + highHz) / 2 / sampleRate;
+  const double centre = (lowHz + highHz) / 2 / sampleRate;  // turns a sample
   const int middle = (tapCount - 1) / 2;
   // Symmetric taps: the response at the centre is real, sum of t[n] cos(w (n - middle)).
   double gain = 0;
   for (int n = 0; n < tapCount; ++n) {
-    taps[static_cast<size_t>(n)] *= 2 * std::cos(centre * (n - middle));
-    gain += taps[static_cast<size_t>(n)] * std::cos(centre * (n - middle));
+    const double c = CosTurns(centre * (n - middle));
+    taps[static_cast<size_t>(n)] *= 2 * c;
+    gain += taps[static_cast<size_t>(n)] * c;
   }
   return Scaled(taps, gain);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "dsp/portable_math.h"
 #include "synth/apt_line.h"
-#include "synth/portable_math.h"
 
 namespace tolma::synth {
 namespace {
@@ -50,7 +50,7 @@ Recording SynthesiseApt(const AptOptions& o) {
   for (int64_t n = 0; n < body; ++n) {
     const double position = static_cast<double>(n);
     const int64_t word = std::min(TruncTo<int64_t>(position * kAptWordsPerSecond / rate), lastWord);
-    const double carrier = SinTurns(position * kAptSubcarrierHz / rate);
+    const double carrier = dsp::SinTurns(position * kAptSubcarrierHz / rate);
     r.samples[static_cast<size_t>(lead + n)] =
         F(Envelope(o.amplitude, r.truth.pixels[static_cast<size_t>(word)]) * carrier);
   }

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "base/numeric.h"
-#include "synth/gaussian_noise.h"
+#include "dsp/gaussian_noise.h"
 
 namespace tolma::synth {
 
@@ -26,7 +26,7 @@ void AddRequestedNoise(const SignalOptions& o, std::vector<float>& samples,
   if (!o.snrDb) return;
   const std::span<const float> transmission(
       samples.data() + transmissionBegin, static_cast<size_t>(transmissionEnd - transmissionBegin));
-  AddWhiteNoise(samples, MeanPower(transmission), *o.snrDb, o.seed);
+  dsp::AddWhiteNoise(samples, dsp::MeanPower(transmission), *o.snrDb, o.seed);
 }
 
 }  // namespace tolma::synth

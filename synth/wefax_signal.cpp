@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "synth/portable_math.h"
+#include "dsp/portable_math.h"
 #include "synth/wefax_line.h"
 
 namespace tolma::synth {
@@ -87,7 +87,7 @@ Recording SynthesiseWefax(const WefaxOptions& o) {
   // phase jitter of its own to a reference signal.
   double phase = 0;
   for (int64_t n = 0; n < body; ++n) {
-    r.samples[static_cast<size_t>(lead + n)] = F(o.amplitude * SinTurns(phase));
+    r.samples[static_cast<size_t>(lead + n)] = F(o.amplitude * dsp::SinTurns(phase));
     phase += ToneHz(schedule.ValueAt(static_cast<double>(n) / rate)) / rate;
     phase -= std::floor(phase);
   }

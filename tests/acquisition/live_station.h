@@ -17,6 +17,7 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/wave_header.h"
+#include "dsp/gaussian_noise.h"
 #include "platform/buffer_full_events.h"
 #include "platform/events.h"
 #include "platform/headless/headless_window.h"
@@ -24,7 +25,6 @@
 #include "support/decode_harness.h"
 #include "support/test_paths.h"
 #include "synth/apt_signal.h"
-#include "synth/gaussian_noise.h"
 #include "synth/wave_writer.h"
 
 namespace tolma::test {
@@ -55,7 +55,7 @@ inline std::vector<float> AptPass(int lines, synth::Pattern pattern = synth::Pat
 // Weak white noise, as a receiver gives between passes.
 inline std::vector<float> Noise(double seconds, uint64_t seed) {
   std::vector<float> samples(static_cast<size_t>(seconds * synth::kRecordingRate), 0.0f);
-  synth::AddWhiteNoise(samples, 0.003, 0, seed);
+  dsp::AddWhiteNoise(samples, 0.003, 0, seed);
   return samples;
 }
 

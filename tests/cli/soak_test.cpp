@@ -11,7 +11,7 @@
 
 #include "acquisition/wave_fixture.h"
 #include "cli_run.h"
-#include "synth/gaussian_noise.h"
+#include "dsp/gaussian_noise.h"
 
 namespace tolma {
 namespace {
@@ -51,7 +51,7 @@ const Pass kFaxPasses[] = {
 
 std::vector<float> Gap(double seconds, bool silent, uint64_t seed) {
   std::vector<float> samples(static_cast<size_t>(seconds * kRate), 0.0f);
-  if (!silent) synth::AddWhiteNoise(samples, 0.003, 0, seed);
+  if (!silent) dsp::AddWhiteNoise(samples, 0.003, 0, seed);
   return samples;
 }
 

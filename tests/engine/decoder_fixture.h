@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
+#include "dsp/gaussian_noise.h"
 #include "engine/decoder.h"
 #include "support/decode_harness.h"
-#include "synth/gaussian_noise.h"
 
 namespace tolma::test {
 
@@ -59,7 +59,7 @@ inline std::vector<float> Tone(double hz, double amplitude, int blocks, double p
 }
 
 inline std::vector<float> Noise(uint64_t seed, double sigma, int blocks) {
-  synth::GaussianNoise g(seed);
+  dsp::GaussianNoise g(seed);
   std::vector<float> s(static_cast<size_t>(blocks) * kBlock);
   for (float& v : s) v = static_cast<float>(sigma * g.Next());
   return s;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tolma::synth {
+namespace tolma::dsp {
 
 // Standard normal numbers from a PCG32 generator through Box-Muller. Written
 // here because the standard library's distributions differ between library
@@ -30,4 +30,4 @@ double MeanPower(std::span<const float> samples);
 // Adds white Gaussian noise whose power is signalPower / 10^(snrDb / 10).
 void AddWhiteNoise(std::span<float> samples, double signalPower, double snrDb, uint64_t seed);
 
-}  // namespace tolma::synth
+}  // namespace tolma::dsp

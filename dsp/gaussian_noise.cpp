@@ -1,10 +1,10 @@
-#include "synth/gaussian_noise.h"
+#include "dsp/gaussian_noise.h"
 
 #include <cmath>
 
-#include "synth/portable_math.h"
+#include "dsp/portable_math.h"
 
-namespace tolma::synth {
+namespace tolma::dsp {
 namespace {
 
 // PCG32's multiplier and a fixed odd stream increment.
@@ -60,4 +60,4 @@ void AddWhiteNoise(std::span<float> samples, double signalPower, double snrDb, u
   for (float& s : samples) s = static_cast<float>(s + rms * noise.Next());
 }
 
-}  // namespace tolma::synth
+}  // namespace tolma::dsp

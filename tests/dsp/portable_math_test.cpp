@@ -1,10 +1,10 @@
-#include "synth/portable_math.h"
+#include "dsp/portable_math.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace tolma::synth {
+namespace tolma::dsp {
 namespace {
 
 TEST(PortableMath, SineFollowsTheLibraryOverEveryQuadrant) {
@@ -29,4 +29,4 @@ TEST(PortableMath, LogAndExpFollowTheLibrary) {
 }
 
 }  // namespace
-}  // namespace tolma::synth
+}  // namespace tolma::dsp

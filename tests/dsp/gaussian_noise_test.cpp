@@ -1,11 +1,11 @@
-#include "synth/gaussian_noise.h"
+#include "dsp/gaussian_noise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace tolma::synth {
+namespace tolma::dsp {
 namespace {
 
 TEST(GaussianNoise, HasStandardNormalMoments) {
@@ -47,4 +47,4 @@ TEST(GaussianNoise, AddsThePowerTheSnrAsksFor) {
 }
 
 }  // namespace
-}  // namespace tolma::synth
+}  // namespace tolma::dsp

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tolma::synth {
+namespace tolma::dsp {
 
 // Test recordings must be the same bytes with every C library, and libm's sin
 // and log are not correctly rounded everywhere. These use only +, -, *, / and
@@ -15,4 +15,4 @@ double NaturalLog(double x);
 // e^x for |x| below about 700.
 double Exp(double x);
 
-}  // namespace tolma::synth
+}  // namespace tolma::dsp

@@ -1,11 +1,11 @@
-#include "synth/portable_math.h"
+#include "dsp/portable_math.h"
 
 #include <array>
 #include <cmath>
 
 #include "base/numeric.h"
 
-namespace tolma::synth {
+namespace tolma::dsp {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -80,4 +80,4 @@ double Exp(double x) {
   return std::ldexp(sum, TruncInt32(k));
 }
 
-}  // namespace tolma::synth
+}  // namespace tolma::dsp
