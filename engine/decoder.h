@@ -124,6 +124,7 @@ class Decoder {
   void StopToneWatch(int i, RunStatus& run);
   void EndAutomaticPicture(RunStatus& run);
   float StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale);
+  bool ToneStandsOut(double sumA, double sumB, double sumC, double sumD) const;
   // At the sample where linePosition reaches lineLength. False when the
   // picture became full and the block must end.
   bool EndOfLine(int64_t sample);

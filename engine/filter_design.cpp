@@ -1,6 +1,7 @@
 #include "engine/filter_design.h"
 
 #include <cmath>
+#include <complex>
 
 #include "base/numeric.h"
 
@@ -30,6 +31,13 @@ EnvelopeFilterTaps DesignEnvelopeFilter(float hz, double sampleRate) {
   taps.centre = c;
   taps.outer = F((1.0 - c) * 0.5);
   return taps;
+}
+
+double ResonatorGainAt(const Resonator& r, double hz, double sampleRate) {
+  const std::complex<double> z1 = std::polar(1.0, -2 * kPiSingle * hz / sampleRate);
+  const std::complex<double> denominator =
+      1.0 - static_cast<double>(r.feedback1) * z1 - static_cast<double>(r.feedback2) * z1 * z1;
+  return static_cast<double>(r.gain) / std::abs(denominator);
 }
 
 }  // namespace tolma::engine

@@ -34,6 +34,11 @@ struct EnvelopeFilterTaps {
 Resonator DesignResonator(float centreHz, float bandwidthHz, double sampleRate);
 EnvelopeFilterTaps DesignEnvelopeFilter(float hz, double sampleRate);
 
+// The magnitude of a resonator's response at hz: what a sine of amplitude 1
+// comes out with. The design does not normalise it (8.8 at 200 Hz / 20 Hz,
+// 1.85 at 1000 Hz / 30 Hz), so bands are compared only after dividing by it.
+double ResonatorGainAt(const Resonator& r, double hz, double sampleRate);
+
 // The history of one resonator and its step, with the flush of tiny outputs
 // that keeps silence from leaving the filter running on ever smaller numbers.
 struct ResonatorState {

@@ -1,5 +1,6 @@
 #include "engine/stand_by.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -76,6 +77,11 @@ void Decoder::ArmStandBy(bool startTone, RunStatus& run) {
     toneResonators_.stopTone = DesignResonator(450, 25, fs);
     toneResonators_.guard200 = DesignResonator(200, 20, fs);
     toneResonators_.guard1000 = DesignResonator(1000, 30, fs);
+    ToneResonators& r = toneResonators_;
+    r.startTone1Gain = std::pow(ResonatorGainAt(r.startTone1, 300, fs), 2);
+    r.startTone2Gain = std::pow(ResonatorGainAt(r.startTone2, 675, fs), 3);
+    r.guard200Gain = ResonatorGainAt(r.guard200, 200, fs);
+    r.guard1000Gain = ResonatorGainAt(r.guard1000, 1000, fs);
     run.standBy.toneLevelDivisor = fm ? 16000.0f : 8000.0f;
   }
   run.sampleScale = fm ? 128.0f : F(128.0 / p.basicAmplitude);
@@ -127,6 +133,15 @@ float Decoder::StartToneEnvelope(float blocked, int i, bool fm, const FmScale& s
   return f.removed;
 }
 
+// Noise, speech, phasing lines and pictures fill the guard bands about as
+// much as the tone bands; a start tone fills its own band many times more.
+bool Decoder::ToneStandsOut(double sumA, double sumB, double sumC, double sumD) const {
+  const ToneResonators& r = toneResonators_;
+  const double tone = std::max(sumA / r.startTone1Gain, sumB / r.startTone2Gain);
+  const double guard = std::max(sumC / r.guard200Gain, sumD / r.guard1000Gain);
+  return tone > kToneOverGuard * guard;
+}
+
 uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
   StandByFilters& f = standBy_;
   StandByState& sb = run.standBy;
@@ -154,10 +169,12 @@ uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
     }
     sb.detectLevel1 = F(static_cast<double>(sumA) / sb.toneLevelDivisor);
     sb.detectLevel2 = F(static_cast<double>(sumB) / sb.toneLevelDivisor * 2.5);
-    const double guard1 = sumC / 220.0;
-    const double guard2 = sumD / 140.0;
-    if (s.toneSquelch != 0 && (guard1 >= 1.0 || guard2 >= 1.0)) {
+    if (s.toneSquelch != 0 && fm && !ToneStandsOut(sumA, sumB, sumC, sumD)) {
+      // Blocked evaluations count as no tone: rare noise peaks must not add
+      // up over hours into a start.
       sb.squelchOn = 1;
+      Count(false, sb.detectCount1);
+      Count(false, sb.detectCount2);
     } else {
       Count(sb.detectLevel1 > s.startTone1Level, sb.detectCount1);
       Count(sb.detectLevel2 > s.startTone2Level, sb.detectCount2);

@@ -32,7 +32,20 @@ struct ToneResonators {
   Resonator stopTone;    // 450 Hz / 25 Hz
   Resonator guard200;    // 200 Hz / 20 Hz, FM only
   Resonator guard1000;   // 1000 Hz / 30 Hz, FM only
+  // Peak gains of the whole chains (two stages of tone 1, three of tone 2),
+  // so that the squelch compares what each band holds, not how loud its
+  // filter is.
+  double startTone1Gain = 1;
+  double startTone2Gain = 1;
+  double guard200Gain = 1;
+  double guard1000Gain = 1;
 };
+
+// The squelch lets the counting on only while the stronger start-tone band
+// holds this many times what the stronger guard band holds. A clean start
+// tone gives about 12, one at 0 dB SNR about 2, noise, phasing lines and
+// pictures below 1.
+inline constexpr double kToneOverGuard = 1.5;
 
 // Filter histories of the detectors and watches. They carry over from block
 // to block and are not reset when stand-by is armed. The FM front end (delay

@@ -197,8 +197,7 @@ TEST_P(StandByStartTone, OneBroadcastIsOnePictureEndedByTheStopTone) {
   const synth::Recording recording = synth::SynthesiseWefax(o);
   test::WriteWave("fax.wav", recording.samples);
   config::StartupSettings settings;
-  // The guard bands catch the harmonics of a clean synthesised start tone.
-  settings.toneSquelch = 0;
+  ASSERT_NE(settings.toneSquelch, 0) << "the squelch lets a clean start tone through";
   settings.startToneCount = 3;
   settings.startToneHoldCount = 5;
   LiveStation station(settings, "fax.wav");

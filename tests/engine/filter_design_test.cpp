@@ -65,6 +65,7 @@ TEST(DesignResonator, PeakGainAndWidthOfEveryInstance) {
     SCOPED_TRACE(c.centre);
     const Resonator r = DesignResonator(c.centre, c.bandwidth, kFs);
     EXPECT_NEAR(std::abs(ResonatorResponse(r, c.centre, kFs)), c.peakGain, 0.02 * c.peakGain);
+    EXPECT_NEAR(ResonatorGainAt(r, c.centre, kFs), c.peakGain, 0.02 * c.peakGain);
     // The peak lies at the centre: 2 Hz either side is lower.
     const double atCentre = std::abs(ResonatorResponse(r, c.centre, kFs));
     EXPECT_LT(std::abs(ResonatorResponse(r, c.centre - 2, kFs)), atCentre);

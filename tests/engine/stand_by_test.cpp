@@ -160,25 +160,31 @@ TEST_F(StandBy, SecondToneDecidesWhenStronger) {
 }
 
 TEST_F(StandBy, GuardsBlockCountingOnlyInFmWithSquelch) {
+  enum class Input { StartTone, StartToneAndGuardTone, Noise };
   struct Case {
     int16_t fmMode;
     int16_t toneSquelch;
-    bool guardTone;
+    Input input;
     int16_t squelchOn;
-    int16_t count1;  // after one block
+    int16_t count1;  // after one block, from 1
   };
-  // A 300 Hz start tone, with or without a strong 1000 Hz component, on the
-  // frequency (FM) or on the subcarrier's envelope (AM). The 200 Hz guard
-  // hears a 300 Hz swing too (about 1.6 times the tone's level), so the FM
-  // start tone is a weak one over a low threshold.
-  const Case cases[] = {{1, -1, true, 1, 1},
-                        {1, 0, true, 0, 3},
-                        {1, -1, false, 0, 3},
-                        {0, -1, true, 0, 3},
-                        {0, 0, true, 0, 3}};
+  // A 300 Hz start tone over the whole black-to-white swing, alone, with a
+  // strong 1000 Hz component, or noise instead; on the frequency (FM) or on
+  // the subcarrier's envelope (AM). The levels of all three pass the low
+  // threshold: only the squelch tells them apart, and what it blocks counts
+  // down.
+  const Case cases[] = {{1, -1, Input::StartTone, 0, 3},
+                        {1, -1, Input::StartToneAndGuardTone, 1, 0},
+                        {1, -1, Input::Noise, 1, 0},
+                        {1, 0, Input::StartToneAndGuardTone, 0, 3},
+                        {1, 0, Input::Noise, 0, 3},
+                        {0, -1, Input::StartToneAndGuardTone, 0, 3},
+                        {0, 0, Input::StartToneAndGuardTone, 0, 3}};
+  const uint64_t seed = 23;
+  SCOPED_TRACE(testing::Message() << "noise seed " << seed);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "fm " << c.fmMode << " squelch " << c.toneSquelch
-                                    << " guard tone " << c.guardTone);
+                                    << " input " << static_cast<int>(c.input));
     config::StartupSettings s = Thresholds();
     s.toneSquelch = c.toneSquelch;
     s.startToneCount = 10;
@@ -188,15 +194,20 @@ TEST_F(StandBy, GuardsBlockCountingOnlyInFmWithSquelch) {
     run.decoder().ArmStandBy(true, run.status());
     StandByState& sb = run.status().standBy;
     sb.detectCount1 = 1;
-    const std::vector<float> x =
-        c.fmMode != 0 ? FmTones(1900, {{300, 80}, {1000, c.guardTone ? 300 : 0}}, 1) : [&c] {
-          std::vector<float> am = ModulatedCarrier(1.0, 300, 0.5, 1);
-          const std::vector<float> guard = ModulatedCarrier(1.0, 1000, c.guardTone ? 0.5 : 0, 1);
-          for (size_t n = 0; n < am.size(); ++n) am[n] = 0.5f * (am[n] + guard[n]);
-          return am;
-        }();
+    const bool guard = c.input == Input::StartToneAndGuardTone;
+    std::vector<float> x;
+    if (c.input == Input::Noise) {
+      x = test::Noise(seed, 0.4, 1);
+    } else if (c.fmMode != 0) {
+      x = FmTones(1900, {{300, 300}, {1000, guard ? 500 : 0}}, 1);
+    } else {
+      x = ModulatedCarrier(1.0, 300, 0.5, 1);
+      const std::vector<float> g = ModulatedCarrier(1.0, 1000, guard ? 0.5 : 0, 1);
+      for (size_t n = 0; n < x.size(); ++n) x[n] = 0.5f * (x[n] + g[n]);
+    }
     run.decoder().StartToneDetector(x.data(), run.status());
-    EXPECT_EQ(sb.squelchOn, c.squelchOn);
+    EXPECT_EQ(sb.squelchOn, c.squelchOn) << "level " << sb.detectLevel1;
+    EXPECT_GT(sb.detectLevel1, s.startTone1Level);
     EXPECT_EQ(sb.detectCount1, c.count1) << "level " << sb.detectLevel1;
   }
 }
