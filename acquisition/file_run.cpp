@@ -26,7 +26,7 @@ bool MoreBlocks(const Program& program) {
 
 }  // namespace
 
-void DecodeWaveFile(Program& program) {
+FileRunEnd DecodeWaveFile(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
   engine::StandByState& standBy = status.standBy;
@@ -41,14 +41,14 @@ void DecodeWaveFile(Program& program) {
     status.runMode = 0;
     program.window.ShowMessage("case 20: SetUp", std::nullopt, MessageIcon::Stop,
                                MessageButtons::Ok);
-    return;
+    return FileRunEnd::SetUpFailed;
   }
   if (OpenWaveInput(program) != 0) {
     status.runMode = 0;
     program.decoder.FinishPicture();
     program.window.ShowMessage("case 20: Input", std::nullopt, MessageIcon::Stop,
                                MessageButtons::Ok);
-    return;
+    return FileRunEnd::InputFailed;
   }
   SetCursor(program, 1);
   status.runMode = RunActive | RunFile;
@@ -70,6 +70,12 @@ void DecodeWaveFile(Program& program) {
     ++status.runCount;
   }
 
+  FileRunEnd end = FileRunEnd::EndOfFile;
+  if (!status.Has(RunActive)) {
+    end = FileRunEnd::Stopped;
+  } else if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
+    end = FileRunEnd::PictureFull;
+  }
   run.fileHandle.Close();
   status.runMode = 0;
   program.decoder.FinishPicture();
@@ -78,6 +84,7 @@ void DecodeWaveFile(Program& program) {
   program.window.SetTitle(title);
   program.updateMenuState();
   SetCursor(program, 0);
+  return end;
 }
 
 }  // namespace tolma::acquisition

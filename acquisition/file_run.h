@@ -4,8 +4,17 @@
 
 namespace tolma::acquisition {
 
+// How a file run ended.
+enum class FileRunEnd {
+  SetUpFailed,  // the parameters cannot make a picture; said in a message
+  InputFailed,  // the file could not be opened; said in a message
+  Stopped,      // Stop or Abort before the end of the file
+  PictureFull,
+  EndOfFile,
+};
+
 // Start Processing: decodes the selected WAV file block by block into the
 // picture, letting one waiting event through after each block.
-void DecodeWaveFile(Program& program);
+FileRunEnd DecodeWaveFile(Program& program);
 
 }  // namespace tolma::acquisition
