@@ -6,8 +6,10 @@
 
 #include "cli/convert_command.h"
 #include "cli/decode_command.h"
+#include "cli/exit_codes.h"
 #include "cli/standby_command.h"
 #include "cli/synth_command.h"
+#include "cli/usage_error.h"
 #include "config/parameter_names.h"
 
 namespace tolma::cli {
@@ -42,6 +44,7 @@ int Main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
+    std::fputs(kExitCodesHelp, stdout);
     return 0;
   }
   if (command == "--version") {
@@ -53,8 +56,7 @@ int Main(int argc, char** argv) {
   if (command == "convert") return RunConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "synth") return RunSynth(argc - 1, argv + 1);
   if (command == "parameters") return ListParameters();
-  std::fprintf(stderr, "tolma-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
-  return 2;
+  return UsageError("", "unknown command '" + command + "'");
 }
 
 }  // namespace tolma::cli

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/exit_codes.h"
+#include "cli/usage_error.h"
 #include "conversion/converted_file.h"
 
 namespace tolma::cli {
@@ -21,8 +22,8 @@ constexpr const char* kConvertUsage =
     "  --bits 8|16   bits a sample of OUT.wav (default 16)\n"
     "  --channel N   the channel to take, counting from 1 (default 1)\n"
     "\n"
-    "Exit codes: 0 written, 2 usage error or no such channel, 3 input unreadable,\n"
-    "4 output could not be written.\n";
+    "No such channel in the input is a usage error.\n"
+    "\n";
 
 struct ConvertOptions {
   std::string input;
@@ -90,13 +91,12 @@ std::string ClippingWarning(const conversion::ConversionResult& r) {
 int RunConvert(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kConvertUsage, stdout);
+    std::fputs(kExitCodesHelp, stdout);
     return kExitOk;
   }
   ConvertOptions o;
-  if (const std::string error = ParseConvertOptions(args, o); !error.empty()) {
-    std::fprintf(stderr, "tolma-cli convert: %s\n%s", error.c_str(), kConvertUsage);
-    return kExitUsage;
-  }
+  if (const std::string error = ParseConvertOptions(args, o); !error.empty())
+    return UsageError("convert", error);
   const conversion::ConversionResult r = conversion::ConvertToFile(o.input, o.output, o.conversion);
   if (r.failure != conversion::ConversionFailure::None) {
     const std::string& named =

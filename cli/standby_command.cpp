@@ -15,6 +15,7 @@
 #include "cli/exit_codes.h"
 #include "cli/message_line.h"
 #include "cli/parameter_changes.h"
+#include "cli/usage_error.h"
 #include "platform/alsa/alsa_wave_input.h"
 #include "platform/buffer_full_events.h"
 #include "platform/headless/headless_window.h"
@@ -126,10 +127,7 @@ int RunStandBy(const std::vector<std::string>& args) {
     return kExitOk;
   }
   StandByOptions options;
-  if (auto error = Parse(args, options)) {
-    std::fprintf(stderr, "tolma-cli standby: %s\n%s", error->c_str(), kUsage);
-    return kExitUsage;
-  }
+  if (auto error = Parse(args, options)) return UsageError("standby", *error);
   Parameters parameters;
   if (auto error = ApplyParameterChanges(options.changes, parameters)) {
     std::fprintf(stderr, "tolma-cli standby: %s\n", error->c_str());

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/exit_codes.h"
 #include "cli/synth_options.h"
+#include "cli/usage_error.h"
 #include "platform/file.h"
 #include "platform/replacing_file.h"
 #include "synth/pgm_file.h"
@@ -15,9 +17,6 @@
 
 namespace tolma::cli {
 namespace {
-
-constexpr int kUsageError = 2;
-constexpr int kIoError = 3;
 
 int Fail(int code, const std::string& message) {
   std::cerr << "tolma-cli synth: " << message << "\n";
@@ -39,13 +38,13 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 int LoadPicture(SynthRequest& r) {
   std::vector<uint8_t> bytes;
   if (const int error = ReadWholeFile(r.picture, bytes))
-    return Fail(kIoError, "cannot read " + r.picture + ": " + std::strerror(error));
+    return Fail(kExitInput, "cannot read " + r.picture + ": " + std::strerror(error));
   synth::PgmDecodeResult decoded = synth::DecodePgm(bytes);
-  if (!decoded.picture) return Fail(kUsageError, r.picture + ": " + decoded.error);
+  if (!decoded.picture) return Fail(kExitUsage, r.picture + ": " + decoded.error);
   if (!r.linesGiven) {
     if (decoded.picture->height > kSynthMaxLines)
-      return Fail(kUsageError, r.picture + " has more than " + std::to_string(kSynthMaxLines) +
-                                   " lines: give --lines");
+      return Fail(kExitUsage, r.picture + " has more than " + std::to_string(kSynthMaxLines) +
+                                  " lines: give --lines");
     r.common.lines = decoded.picture->height;
   }
   r.common.picture = std::move(decoded.picture);
@@ -65,7 +64,7 @@ synth::Recording Synthesise(const SynthRequest& r) {
 
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (const int error = platform::WriteWholeFile(path, bytes))
-    return Fail(kIoError, "cannot write " + path + ": " + std::strerror(error));
+    return Fail(kExitOutput, "cannot write " + path + ": " + std::strerror(error));
   return 0;
 }
 
@@ -79,19 +78,19 @@ int RunSynth(int argc, char** argv) {
     }
   }
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  if (mode != "apt" && mode != "wefax") return Fail(kUsageError, "say apt or wefax (see --help)");
+  if (mode != "apt" && mode != "wefax") return UsageError("synth", "say apt or wefax");
 
   SynthRequest r;
   r.apt = mode == "apt";
   if (const std::string error = ParseSynthOptions(argc, argv, r); !error.empty())
-    return Fail(kUsageError, error);
+    return UsageError("synth", error);
   if (!r.picture.empty()) {
     if (const int code = LoadPicture(r)) return code;
   }
 
   const synth::Recording recording = Synthesise(r);
   const auto wave = synth::EncodeWave(recording.samples, r.bits);
-  if (!wave) return Fail(kUsageError, "the recording is too long for a WAV file");
+  if (!wave) return Fail(kExitUsage, "the recording is too long for a WAV file");
   if (const int code = WriteOutput(r.output, *wave)) return code;
   if (!r.truth.empty()) return WriteOutput(r.truth, synth::EncodePgm(recording.truth));
   return 0;

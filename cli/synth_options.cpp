@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/exit_codes.h"
+
 namespace tolma::cli {
 namespace {
 
@@ -213,8 +215,7 @@ void PrintSynthHelp() {
       if (o.scope == scope) PrintOption(o);
     }
   }
-  std::cout << "\nExit codes: 0 done, 2 usage error or unusable picture, 3 file not read or "
-               "written.\n";
+  std::cout << "\nA --picture that is not a PGM is a usage error.\n\n" << kExitCodesHelp;
 }
 
 std::string ParseSynthOptions(int argc, char** argv, SynthRequest& r) {

@@ -165,7 +165,7 @@ TEST_F(SynthCommand, UsageErrorsSayWhatIsWrongOnOneLine) {
     EXPECT_EQ(o.code, 2) << args;
     EXPECT_EQ(o.err.rfind("tolma-cli synth: ", 0), 0u) << o.err;
     EXPECT_NE(o.err.find(says), std::string::npos) << args << " -> " << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(o.err.substr(o.err.find('\n') + 1), "see tolma-cli synth --help\n") << o.err;
   }
   EXPECT_FALSE(fs::exists(Path("never.wav")));
 }
@@ -177,8 +177,8 @@ TEST_F(SynthCommand, FilesThatCannotBeUsedAreReported) {
     int code;
   };
   const Case cases[] = {
-      {"apt --lines 2 -o " + Path("missing/x.wav"), 3},
-      {"apt --lines 2 --truth " + Path("missing/x.pgm") + " -o " + Path("x.wav"), 3},
+      {"apt --lines 2 -o " + Path("missing/x.wav"), 4},
+      {"apt --lines 2 --truth " + Path("missing/x.pgm") + " -o " + Path("x.wav"), 4},
       {"apt --picture " + Path("absent.pgm") + " -o " + Path("x.wav"), 3},
       {"apt --picture " + Path("bad.pgm") + " -o " + Path("x.wav"), 2},
   };
