@@ -13,6 +13,7 @@
 #include "acquisition/program.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
+#include "cli/configuration_source.h"
 #include "cli/convert_command.h"
 #include "cli/decode_options.h"
 #include "cli/exit_codes.h"
@@ -23,6 +24,7 @@
 #include "cli/png_file.h"
 #include "cli/trace_file.h"
 #include "cli/trace_writer.h"
+#include "cli/usage_error.h"
 #include "conversion/in_memory_wave.h"
 #include "picture/bmp_file.h"
 #include "platform/headless/headless_window.h"
@@ -85,11 +87,13 @@ int DecodeInto(const DecodeOptions& options, const std::string& input, const std
 
   Progress progress(program, err);
   if (showProgress && !options.quiet) window.onDispatch = [&progress] { progress.Update(); };
-  const size_t messagesBefore = window.messages.size();
-  acquisition::DecodeWaveFile(program);
-  if (window.messages.size() != messagesBefore) {
-    // A run that cannot be set up comes from the parameters, not the input.
-    return window.messages.back().text == "case 20: SetUp" ? kExitUsage : kExitInput;
+  switch (acquisition::DecodeWaveFile(program)) {
+    case acquisition::FileRunEnd::SetUpFailed:
+      return kExitUsage;
+    case acquisition::FileRunEnd::InputFailed:
+      return kExitInput;
+    default:
+      break;
   }
 
   if (options.values) {
@@ -249,14 +253,13 @@ int RunDecode(const std::vector<std::string>& args) {
   DecodeOptions options;
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kDecodeUsage, stdout);
+    std::fputs(kExitCodesHelp, stdout);
     return kExitOk;
   }
-  if (auto error = ParseDecodeOptions(args, options)) {
-    std::fprintf(stderr, "tolma-cli decode: %s\n%s", error->c_str(), kDecodeUsage);
-    return kExitUsage;
-  }
+  if (auto error = ParseDecodeOptions(args, options)) return UsageError("decode", *error);
   Parameters parameters;
-  if (auto error = ApplyParameterChanges(options.changes, parameters)) {
+  ConfigurationSource source;
+  if (auto error = LoadConfiguration(options.changes, parameters, source)) {
     std::fprintf(stderr, "tolma-cli decode: %s\n", error->c_str());
     return kExitUsage;
   }

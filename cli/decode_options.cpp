@@ -35,11 +35,10 @@ const char* const kDecodeUsage =
     "                    and decode it as tolma-cli convert would turn it into an\n"
     "                    11025 Hz WAV file; the converted samples are held in memory\n"
     "\n"
+    "Without --config, tolma.dat in the current folder is read when there is one,\n"
+    "else the built-in defaults apply; --preset needs presets from such a file.\n"
     "--config, --preset and --set apply in the order given; later ones win.\n"
-    "Exit codes: 0 picture written, 1 no picture line decoded (nothing written),\n"
-    "2 usage error or parameters that cannot make a picture, 3 input refused or\n"
-    "unreadable, 4 output could not be written; with several inputs, the highest\n"
-    "of theirs.\n";
+    "\n";
 
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options) {
