@@ -144,9 +144,14 @@ int16_t FinishWaveOutput(Program& program) {
   run.recordingName.clear();
   run.recordingTemporary.clear();
   run.recordingError = 0;
-  // For an automatic name this shows the picture's time stamp MMDDHHMM.
-  const std::string& name = status.waveFileName;
-  const std::string_view fromFifth = name.size() > 4 ? std::string_view(name).substr(4) : "";
+  // An automatic name is empty as a name and holds the picture's time stamp
+  // MMDDHHMM from its fifth character on; a chosen name is shown whole.
+  const std::string_view name = status.waveFileName;
+  if (name.empty() || name[0] != '\0') {
+    program.window.SetTitle(name.substr(0, 80));
+    return 0;
+  }
+  const std::string_view fromFifth = name.size() > 4 ? name.substr(4) : "";
   program.window.SetTitle(fromFifth.substr(0, fromFifth.find('\0')));
   return 0;
 }

@@ -12,4 +12,13 @@ struct Rect {
   int16_t bottom = 0;
 };
 
+// How far a window's frame (title bar, menu bar, borders) reaches beyond its
+// client area on each side, in pixels.
+struct Margins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 }  // namespace tolma

@@ -48,7 +48,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (command == "--version") {
-    std::puts("tolma-cli 0.1.0");
+    std::puts("tolma-cli " TOLMA_VERSION);
     return 0;
   }
   if (command == "decode") return RunDecode(std::vector<std::string>(argv + 2, argv + argc));

@@ -19,6 +19,8 @@ class WindowEvents {
   virtual ~WindowEvents() = default;
   // False makes the window's creation fail.
   virtual bool OnCreate() = 0;
+  // The window is on the screen; questions that need it behind them come now.
+  virtual void OnShown() {}
   virtual void OnDestroy() = 0;
   virtual void OnSize(int width, int height) = 0;
   virtual void OnPaint(Canvas& canvas) = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/program_path.h"
 #include "platform/replacing_file.h"
 #include "registration/desktop_entries.h"
 #include "resources/string_table.h"
@@ -88,7 +89,7 @@ int16_t RegisterWithProgramManager(platform::Window& window) {
   }
   std::error_code ec;
   EntryPaths program;
-  program.executable = fs::read_symlink("/proc/self/exe", ec).string();
+  program.executable = platform::ProgramPath(ec).string();
   if (ec) {
     Show(window, "Registration: /proc/self/exe: DOS Code " + std::to_string(ec.value()));
     return -1;

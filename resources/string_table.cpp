@@ -16,9 +16,11 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {7,
      "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
      "fs-Correction %1.5f\nPeak Values %.3f..%.3f"},
-    {8, "Please refer to the text file TOLMA.WRI\ncontaining all necessary information."},
+    {8,
+     "Please refer to the manual pages tolma(1) and tolma-cli(1) (man tolma)\n"
+     "and to the README containing all necessary information."},
     {9,
-     "TOLMA.EXE decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
+     "tolma decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
      "weather satellites."},
     {12, "Stop picture processing first!"},
     {13, "Processing %s, Toggle=%d %ld"},
@@ -41,8 +43,8 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {30,
      "Your graphics driver does not support DIBitmaps!\nYou may encounter difficulties with "
      "zoomed pictures."},
-    {31, "Program Manager registration?"},
-    {32, "Error occured during Program Manager registration!"},
+    {31, "Add Tolma to the desktop menu, in the submenu \"Wetter\"?"},
+    {32, "Error occured during desktop menu registration!"},
     {33, "Not enough Local Memory available!"},
     {34, "Not enough Global Memory available!\nPlease adjust the Bitmap size in TOLMA.DAT!"},
     {35, "Load Bitmap: Bitmap not compatible (offset)"},
@@ -53,7 +55,7 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {41, "Processing %s, %d%%"},
     {42, "Processing %s"},
     {43, "\"Tolma\" registered in group \"Wetter\" "},
-    {44, "DDE: Error during Program Manager registration!"},
+    {44, "Error during desktop menu registration!"},
     {45, "Processing %s, Toggle=%d s%2.2f nc%d"},
     {201, "bk-wh"},
     {202, "wh-bk"},

@@ -13,6 +13,7 @@
 #include "ui/histogram_panel.h"
 #include "ui/menu_state.h"
 #include "ui/mouse_tools.h"
+#include "ui/no_line_hint.h"
 #include "ui/read_configuration.h"
 
 namespace tolma::ui {
@@ -21,9 +22,9 @@ namespace {
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-constexpr const char* kCopyright =
-    "Tolma 0.1.0\nWeather satellite and weather fax decoder\n"
-    "Copyright (c) 2026 the Tolma developers";
+constexpr const char* kCopyright = "Tolma " TOLMA_VERSION
+                                   "\nWeather satellite and weather fax decoder\n"
+                                   "Copyright (c) 2026 the Tolma developers";
 
 bool IsRunControl(int id) {
   switch (id) {
@@ -46,8 +47,10 @@ bool MainWindow::OnCreate() {
 }
 
 bool MainWindow::CreateWorkingState() {
-  const std::optional<config::Configuration> c = ReadConfiguration(window_);
+  const std::optional<config::Configuration> c =
+      ReadConfiguration(window_, "tolma.dat", exampleConfiguration_);
   if (!c) return true;  // the window closes itself
+  firstStart_ = config::IsFirstStart(*c);
   program_ = std::make_unique<acquisition::Program>(window_, c->settings);
   acquisition::Program& p = *program_;
   p.run.status.runMode = 0;
@@ -73,6 +76,12 @@ bool MainWindow::CreateWorkingState() {
   p.updateMenuState();
   window_.SetCursor(platform::Cursor::Arrow);
   return true;
+}
+
+void MainWindow::OnShown() {
+  if (!firstStart_) return;
+  firstStart_ = false;
+  AskForRegistration(window_);
 }
 
 void MainWindow::OnDestroy() {
@@ -140,7 +149,7 @@ void MainWindow::RunCommand(int id) {
       OpenParametersDialog();
       break;
     case 20:
-      acquisition::DecodeWaveFile(p);
+      StartProcessing();
       break;
     case 15:
     case 25:
@@ -243,6 +252,16 @@ void MainWindow::ChooseWaveInput() {
   if (!name) return;
   program_->run.status.waveFileName = *name;
   acquisition::CheckWaveInput(*program_);
+}
+
+// A recording that ends without a single line gets a hint instead of a
+// silent grey window.
+void MainWindow::StartProcessing() {
+  acquisition::Program& p = *program_;
+  if (acquisition::DecodeWaveFile(p) != acquisition::FileRunEnd::EndOfFile) return;
+  if (p.picture.pictureValid != 0) return;
+  window_.ShowMessage(NoLineText(p.run.status.waveFileName), p.run.status.waveFileName,
+                      MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void MainWindow::OpenParametersDialog() {

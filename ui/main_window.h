@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "acquisition/program.h"
 #include "platform/events.h"
@@ -15,11 +17,16 @@ namespace tolma::ui {
 class MainWindow : public platform::WindowEvents {
  public:
   // The wave input stands for the sound card; without one the sound-card
-  // runs report that there is no recording device.
-  explicit MainWindow(platform::Window& window, platform::WaveInput* waveInput = nullptr)
-      : window_(window), waveInput_(waveInput) {}
+  // runs report that there is no recording device. Without a tolma.dat the
+  // example configuration is offered for copying, when there is one.
+  explicit MainWindow(platform::Window& window, platform::WaveInput* waveInput = nullptr,
+                      std::filesystem::path exampleConfiguration = {})
+      : window_(window),
+        waveInput_(waveInput),
+        exampleConfiguration_(std::move(exampleConfiguration)) {}
 
   bool OnCreate() override;
+  void OnShown() override;
   void OnDestroy() override;
   void OnSize(int width, int height) override;
   void OnPaint(platform::Canvas& canvas) override;
@@ -39,12 +46,15 @@ class MainWindow : public platform::WindowEvents {
   bool CreateWorkingState();
   void RunCommand(int id);
   void ChooseWaveInput();
+  void StartProcessing();
   void OpenParametersDialog();
   void ShowInformation(int stringId, const char* caption);
   void ShowValues();
 
   platform::Window& window_;
   platform::WaveInput* waveInput_;
+  std::filesystem::path exampleConfiguration_;
+  bool firstStart_ = false;
   std::unique_ptr<acquisition::Program> program_;
   std::unique_ptr<PictureView> view_;
   ToolState tools_;

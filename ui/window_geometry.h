@@ -13,4 +13,10 @@ struct InitialWindowRect {
 
 InitialWindowRect InitialWindowRectFor(int screenWidth, int screenHeight);
 
+// The outer rectangle of the window placed as `placement` says, with `frame`
+// around a client rectangle; moved and then shrunk into `available` (the
+// screen without panels and docks) where it would reach beyond it.
+Rect FittedOuterRect(const InitialWindowRect& placement, const Margins& frame,
+                     const Rect& available);
+
 }  // namespace tolma::ui

@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 #include "platform/qt/qt_window.h"
 #include "platform/qt/satellite_icon.h"
@@ -12,26 +14,53 @@ namespace tolma::platform::qt {
 namespace {
 
 constexpr int kCreationFailed = 255;
+constexpr int kClosedWhileCreating = 1;
+// How long the window may take to appear before it is placed without its frame.
+constexpr int kExposePollMs = 10;
+constexpr int kExposeTries = 200;
 
-QRect ToQRect(const Rect& r) {
-  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+// The window manager's frame; nothing before the window is framed.
+Margins ManagerFrame(const MainFrame& frame) {
+  const QRect inner = frame.geometry();
+  const QRect outer = frame.frameGeometry();
+  return Margins{inner.left() - outer.left(), inner.top() - outer.top(),
+                 outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
+ScreenAreas Screen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect a = screen->availableGeometry();
+  const auto at = [](int v) { return static_cast<int16_t>(v); };
+  return ScreenAreas{
+      screen->size().width(), screen->size().height(),
+      Rect{at(a.left()), at(a.top()), at(a.left() + a.width()), at(a.top() + a.height())}};
 }
 
 // The frame's size is known only once the window system has framed the
-// window, so an outer rectangle is corrected right after showing.
-void Place(MainFrame& frame, const WindowPlacement& placement) {
-  const QRect wanted = ToQRect(placement.rect);
-  if (placement.isClientRect) {
-    const int menuHeight = frame.menuBar()->sizeHint().height();
-    frame.setGeometry(wanted.adjusted(0, -menuHeight, 0, 0));
-    return;
-  }
-  frame.move(wanted.topLeft());
-  frame.resize(wanted.size());
-  QTimer::singleShot(0, &frame, [&frame, wanted] {
-    const QSize border = frame.frameGeometry().size() - frame.geometry().size();
-    if (border.width() > 0 || border.height() > 0) frame.resize(wanted.size() - border);
-  });
+// window, so the placement is made again right after showing.
+void Place(MainFrame& frame, const PlacementRule& place) {
+  const Margins manager = ManagerFrame(frame);
+  Margins around = manager;
+  around.top += frame.menuBar()->sizeHint().height();
+  const Rect outer = place(Screen(), around);
+  frame.setGeometry(outer.left + manager.left, outer.top + manager.top,
+                    outer.right - outer.left - manager.left - manager.right,
+                    outer.bottom - outer.top - manager.top - manager.bottom);
+}
+
+// A window manager frames the window only after it is mapped; its frame is
+// known once the window is exposed on the screen.
+void WhenExposed(MainFrame& frame, std::function<void()> then) {
+  auto* poll = new QTimer(&frame);
+  QObject::connect(poll, &QTimer::timeout, poll,
+                   [poll, &frame, then = std::move(then), tries = 0]() mutable {
+                     const QWindow* w = frame.windowHandle();
+                     if ((w == nullptr || !w->isExposed()) && ++tries < kExposeTries) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     then();
+                   });
+  poll->start(kExposePollMs);
 }
 
 }  // namespace
@@ -41,18 +70,22 @@ int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
   QApplication app(argc, argv);
   QApplication::setWindowIcon(SatelliteIcon());
   QtWindow window;
-  const QSize screen = QGuiApplication::primaryScreen()->size();
-  const WindowPlacement placement = place(screen.width(), screen.height());
   std::unique_ptr<WindowEvents> handler = makeHandler(window);
   window.Attach(*handler);
   if (!handler->OnCreate()) {
     window.Destroy();
     return kCreationFailed;
   }
-  // The handler may have closed the window while creating its state.
-  if (window.destroyed()) return 0;
-  Place(window.frame(), placement);
+  // The handler may have closed the window while creating its state: the
+  // program could not start.
+  if (window.destroyed()) return kClosedWhileCreating;
+  Place(window.frame(), place);
   window.frame().show();
+  WhenExposed(window.frame(), [&window, &place, &handler] {
+    if (window.destroyed()) return;
+    Place(window.frame(), place);
+    handler->OnShown();
+  });
   const int code = QApplication::exec();
   window.Destroy();
   return code;

@@ -9,20 +9,23 @@
 
 namespace tolma::platform::qt {
 
-// Where the main window opens: its outer rectangle (frame included), or the
-// rectangle of its client area in screen coordinates.
-struct WindowPlacement {
-  Rect rect;
-  bool isClientRect = false;
+// The primary screen: its whole size, and the area that windows may take
+// (without panels and docks), in screen coordinates.
+struct ScreenAreas {
+  int width = 0;
+  int height = 0;
+  Rect available;
 };
 
 using HandlerFactory = std::function<std::unique_ptr<WindowEvents>(Window& window)>;
-using PlacementRule = std::function<WindowPlacement(int screenWidth, int screenHeight)>;
+// The main window's outer rectangle (frame included) on that screen, given how
+// far its frame reaches beyond the client area.
+using PlacementRule = std::function<Rect(const ScreenAreas& screen, const Margins& frame)>;
 
 // The whole desktop program: creates the main window where the rule places
 // it on the primary screen, lets the handler create its state (a refusal ends
-// the program with 255), shows the window and dispatches events until it is
-// closed. Returns the exit code.
+// the program with 255, a window closed while creating it with 1), shows the
+// window and dispatches events until it is closed. Returns the exit code.
 int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
                       const PlacementRule& place);
 

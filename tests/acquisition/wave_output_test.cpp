@@ -71,6 +71,7 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     EXPECT_FALSE(p.run.fileHandle.IsOpen());
     EXPECT_EQ(test::FilesIn(dir), std::vector<std::string>{"rec.wav"});
     EXPECT_TRUE(h.window.messages.empty());
+    EXPECT_EQ(h.window.title, path) << "a chosen name is shown whole";
 
     const std::vector<uint8_t> file = test::ReadBytes(path);
     const uint32_t data = static_cast<uint32_t>(written.size());

@@ -112,7 +112,7 @@ class WindowTest : public QObject {
          {std::pair{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}}) {
       SeenBox seen;
       AnswerBox(seen, press);
-      QCOMPARE(window_->ShowMessage("Program Manager registration?", "Tolma", MessageIcon::None,
+      QCOMPARE(window_->ShowMessage("Add Tolma to the desktop menu?", "Tolma", MessageIcon::None,
                                     MessageButtons::YesNo),
                answer);
       QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);

@@ -7,6 +7,7 @@
 #include "acquisition/wave_header.h"
 #include "resources/string_table.h"
 #include "support/decode_harness.h"
+#include "ui/no_line_hint.h"
 #include "ui/ui_fixture.h"
 
 namespace tolma::ui {
@@ -16,30 +17,66 @@ using platform::MessageAnswer;
 
 class MainWindowTest : public UiFixture {};
 
-TEST_F(MainWindowTest, WithoutConfigurationTheProgramSaysSoAndCloses) {
-  dir_ = test::TempDir("ui-no-config");
+// Without tolma.dat the example that comes with the program is offered; the
+// program goes on only with the copy.
+TEST_F(MainWindowTest, WithoutConfigurationTheExampleIsOfferedForCopying) {
+  const std::filesystem::path example = std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat";
+  struct Case {
+    const char* name;
+    bool haveExample;
+    MessageAnswer answer;
+  };
   previous_ = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  window_ = std::make_unique<platform::headless::HeadlessWindow>();
-  main_ = std::make_unique<MainWindow>(*window_);
-  EXPECT_TRUE(main_->OnCreate());
-  EXPECT_TRUE(window_->closeRequested);
-  ASSERT_EQ(window_->messages.size(), 1u);
-  EXPECT_EQ(window_->messages[0].text, resources::LoadString(23));
-  EXPECT_EQ(main_->program(), nullptr);
-  main_->OnCommand(20);  // nothing to act on, nothing breaks
+  for (const Case c :
+       {Case{"no-example", false, MessageAnswer::No}, Case{"declined", true, MessageAnswer::No},
+        Case{"copied", true, MessageAnswer::Yes}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::current_path(test::TempDir(std::string("ui-no-config-") + c.name));
+    platform::headless::HeadlessWindow window;
+    window.answers.push_back(c.answer);
+    MainWindow main(window, nullptr, c.haveExample ? example : std::filesystem::path());
+    EXPECT_TRUE(main.OnCreate());
+    ASSERT_FALSE(window.messages.empty());
+    const auto& first = window.messages.front();
+    EXPECT_EQ(first.text.rfind(resources::LoadString(23), 0), 0u) << first.text;
+    EXPECT_NE(first.text.find(std::filesystem::current_path().string()), std::string::npos)
+        << "says where tolma.dat is looked for: " << first.text;
+    const bool copied = c.answer == MessageAnswer::Yes;
+    EXPECT_EQ(first.buttons,
+              c.haveExample ? platform::MessageButtons::YesNo : platform::MessageButtons::Ok);
+    if (c.haveExample) {
+      EXPECT_NE(first.text.find(example.string()), std::string::npos) << first.text;
+    }
+    EXPECT_EQ(window.closeRequested, !copied);
+    EXPECT_EQ(main.program() != nullptr, copied);
+    EXPECT_EQ(std::filesystem::exists("tolma.dat"), copied);
+    if (copied) {
+      EXPECT_EQ(window.messages.size(), 1u);
+      EXPECT_EQ(test::ReadBytes("tolma.dat"), test::ReadBytes(example.string()));
+      EXPECT_TRUE(std::filesystem::is_directory("wav"));
+      EXPECT_TRUE(std::filesystem::is_directory("bmp"));
+      EXPECT_EQ(window.title, "Tolma Wettersatelliten-Dekodierung");
+    } else {
+      EXPECT_EQ(window.messages.back().icon, platform::MessageIcon::Stop);
+      main.OnCommand(20);  // nothing to act on, nothing breaks
+    }
+  }
 }
 
-TEST_F(MainWindowTest, FirstStartMarksTheFileAndAsksForRegistration) {
+// The question about the desktop menu waits until the window is on the screen.
+TEST_F(MainWindowTest, FirstStartMarksTheFileAndAsksForRegistrationOnceShown) {
   StartIn("ui-first-start", Configuration("-1 1 1 1 0"));
   EXPECT_EQ(window_->title, "Tolma test");
   std::ifstream in(dir_ / "tolma.dat", std::ios::binary);
   EXPECT_EQ(in.get(), ' ');
-  ASSERT_FALSE(window_->messages.empty());
+  EXPECT_TRUE(window_->messages.empty()) << "nothing is asked before the window is up";
+  main_->OnShown();
+  ASSERT_EQ(window_->messages.size(), 1u) << "No was answered: nothing else is shown";
   EXPECT_EQ(window_->messages[0].text, resources::LoadString(31));
   EXPECT_EQ(window_->messages[0].buttons, platform::MessageButtons::YesNo);
   EXPECT_EQ(window_->messages[0].caption, std::optional<std::string>("Tolma"));
-  EXPECT_EQ(window_->messages.size(), 1u) << "No was answered: nothing else is shown";
+  main_->OnShown();
+  EXPECT_EQ(window_->messages.size(), 1u) << "asked once";
 }
 
 // Yes registers the program in a desktop menu of the test's own.
@@ -54,6 +91,7 @@ TEST_F(MainWindowTest, FirstStartWithYesRegistersTheProgram) {
   window_->answers.push_back(MessageAnswer::Yes);
   main_ = std::make_unique<MainWindow>(*window_);
   ASSERT_TRUE(main_->OnCreate());
+  main_->OnShown();
   EXPECT_EQ(window_->messages.back().text, resources::LoadString(43));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "applications" / "tolma.desktop"));
   unsetenv("XDG_DATA_HOME");
@@ -88,6 +126,31 @@ TEST_F(MainWindowTest, RefusedInputKeepsStartProcessingGrayed) {
   EXPECT_EQ(window_->messages.back().text, resources::LoadString(1));
   EXPECT_FALSE(window_->menuEnabled[20]);
   EXPECT_EQ(window_->fileRequests.back().title, "Open Wave Input");
+}
+
+// Silence decodes no line: the window says so and what to try, with the
+// recording's name as the caption of the run's result.
+TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
+  StartIn("ui-no-line", Configuration());
+  const int32_t dataBytes = 4 * 8192;
+  const auto header = acquisition::BuildWaveHeader(1, dataBytes);
+  std::vector<uint8_t> bytes(header.begin(), header.end());
+  bytes.resize(bytes.size() + dataBytes, 128);
+  std::ofstream("silence.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  window_->fileChoices.push_back("silence.wav");
+  main_->OnCommand(5);
+  const size_t before = window_->messages.size();
+  main_->OnCommand(20);
+  EXPECT_EQ(program().picture.pictureValid, 0);
+  ASSERT_EQ(window_->messages.size(), before + 1);
+  const auto& hint = window_->messages.back();
+  EXPECT_EQ(hint.text, NoLineText("silence.wav"));
+  EXPECT_EQ(hint.caption, std::optional<std::string>("silence.wav"));
+  EXPECT_EQ(hint.icon, platform::MessageIcon::Exclamation);
+  for (const char* advice : {"Manual Sync", "--realtime", "Edit \xE2\x96\xB8 Enhanced Decoding"}) {
+    EXPECT_NE(hint.text.find(advice), std::string::npos) << advice;
+  }
 }
 
 class FileRunInWindow : public UiFixture {
@@ -142,6 +205,7 @@ TEST_F(FileRunInWindow, AbortDiscardsThePictureAndTheInput) {
   EXPECT_FALSE(window_->menuEnabled[6]);
   EXPECT_NE(std::find(window_->titles.begin(), window_->titles.end(), "STOP"),
             window_->titles.end());
+  EXPECT_TRUE(window_->messages.empty()) << "a run stopped by hand needs no hint";
 }
 
 }  // namespace
