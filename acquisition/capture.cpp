@@ -88,7 +88,7 @@ void LiveDecodeStep(Program& program) {
     return;
   }
   ShowLiveStatus(program);
-  program.decoder.ProcessBlock(program.hfData.data(), s);
+  program.decoding->ProcessBlock(program.hfData.data(), s);
 }
 
 // Stops a decoding run that has fallen one buffer behind.
@@ -136,7 +136,7 @@ void StopCapture(Program& program) {
   ReportDeviceResult(program, program.waveInput->Close(), "waveInClose");
   program.capture.open = false;
   if (s.Has(RunLiveDecode) || (s.Has(RunStandBy) && !s.Has(RunWaiting))) {
-    program.decoder.FinishPicture();
+    program.decoding->FinishPicture(s);
   }
   program.view.cursorState = 0;
   program.window.SetCursor(platform::Cursor::Arrow);

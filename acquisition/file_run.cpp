@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "acquisition/convert_block.h"
+#include "acquisition/decoder_choice.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -37,7 +38,7 @@ FileRunEnd DecodeWaveFile(Program& program) {
   run.toggle = 0;
   status.runMode = RunActive;
 
-  if (program.decoder.SetUp(status) != 0) {
+  if (SetUpDecoding(program, status) != 0) {
     status.runMode = 0;
     program.window.ShowMessage("case 20: SetUp", std::nullopt, MessageIcon::Stop,
                                MessageButtons::Ok);
@@ -45,7 +46,7 @@ FileRunEnd DecodeWaveFile(Program& program) {
   }
   if (OpenWaveInput(program) != 0) {
     status.runMode = 0;
-    program.decoder.FinishPicture();
+    program.decoding->FinishPicture(status);
     program.window.ShowMessage("case 20: Input", std::nullopt, MessageIcon::Stop,
                                MessageButtons::Ok);
     return FileRunEnd::InputFailed;
@@ -65,7 +66,7 @@ FileRunEnd DecodeWaveFile(Program& program) {
     }
     ConvertBlock(program.hData1.data(), status.bytesPerSample, status.sampleScale,
                  program.hfData.data());
-    program.decoder.ProcessBlock(program.hfData.data(), status);
+    program.decoding->ProcessBlock(program.hfData.data(), status);
     program.window.DispatchPendingEvent();
     ++status.runCount;
   }
@@ -78,7 +79,7 @@ FileRunEnd DecodeWaveFile(Program& program) {
   }
   run.fileHandle.Close();
   status.runMode = 0;
-  program.decoder.FinishPicture();
+  program.decoding->FinishPicture(status);
   char title[81];
   std::snprintf(title, sizeof title, "%s", status.waveFileName.c_str());
   program.window.SetTitle(title);

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "acquisition/capture_state.h"
+#include "acquisition/enhanced_decoder.h"
+#include "acquisition/picture_decoder.h"
 #include "acquisition/run_state.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
@@ -41,6 +43,13 @@ struct Program {
   picture::ViewState view;
   RunState run;
   engine::Decoder decoder;
+  ExactDecoder exactDecoder{decoder};
+  EnhancedDecoder enhancedDecoder{decoder, parameters, window};
+  // Edit > Enhanced Decoding, --enhanced: the decoder of the runs set up from
+  // now on.
+  bool enhancedDecoding = false;
+  // The decoder of the run set up last (SetUpDecoding).
+  PictureDecoder* decoding = &exactDecoder;
 
   // The sound card (or what stands in for it); none in a program without one.
   platform::WaveInput* waveInput = nullptr;

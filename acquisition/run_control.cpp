@@ -39,6 +39,7 @@ void Abort(Program& program) {
   program.picture.firstRow = 0;
   program.picture.lastRow = -1;
   program.decoder.progress().pictureLineCount = 0;
+  program.decoding->Discard();
   if (recording) FinishWaveOutput(program);
   AbortCapture(program);
   program.decoder.FinishPicture();

@@ -1,6 +1,7 @@
 #include "acquisition/sound_card_commands.h"
 
 #include "acquisition/capture.h"
+#include "acquisition/decoder_choice.h"
 #include "acquisition/wave_file.h"
 #include "engine/stand_by.h"
 
@@ -71,13 +72,13 @@ void PictureAndWaveFile(Program& program) {
   if (!name) return;
   run.status.runMode = RunActive;
   if (OpenWaveOutput(program) != 0) return Fail(program, "case 21: Output");
-  if (program.decoder.SetUp(run.status) != 0) {
+  if (SetUpDecoding(program, run.status) != 0) {
     run.fileHandle.Close();
     return Fail(program, "case 21: SetUp");
   }
   if (OpenCapture(program) != 0) {
     run.fileHandle.Close();
-    program.decoder.FinishPicture();
+    program.decoding->FinishPicture(run.status);
     return Fail(program, "case 21: Record");
   }
   Started(program, RunActive | engine::RunLiveDecode | engine::RunRecordWave);
@@ -87,9 +88,9 @@ void LivePicture(Program& program) {
   ResetForLiveRun(program);
   program.run.status.waveFileName.clear();
   program.run.status.runMode = RunActive;
-  if (program.decoder.SetUp(program.run.status) != 0) return Fail(program, "case 22: SetUp");
+  if (SetUpDecoding(program, program.run.status) != 0) return Fail(program, "case 22: SetUp");
   if (OpenCapture(program) != 0) {
-    program.decoder.FinishPicture();
+    program.decoding->FinishPicture(program.run.status);
     return Fail(program, "case 22: Record");
   }
   Started(program, RunActive | engine::RunLiveDecode);

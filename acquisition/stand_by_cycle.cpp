@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "acquisition/bitmap_commands.h"
+#include "acquisition/decoder_choice.h"
 #include "acquisition/stand_by_outputs.h"
 #include "acquisition/wave_file.h"
 #include "engine/manual_sync_items.h"
@@ -52,7 +53,7 @@ void ShowPictureStatus(Program& program) {
 // Returns false when SetUp failed: stand-by ends.
 bool AutomaticStart(Program& program, uint16_t mode) {
   engine::RunStatus& s = program.run.status;
-  if (program.decoder.SetUp(s, [&program] { return OpenStandByOutputs(program); }) != 0) {
+  if (SetUpDecoding(program, s, [&program] { return OpenStandByOutputs(program); }) != 0) {
     s.runMode = 0;
     return false;
   }
@@ -74,7 +75,7 @@ void AutomaticPictureStep(Program& program) {
     return;
   }
   ShowPictureStatus(program);
-  program.decoder.ProcessBlock(program.hfData.data(), s);
+  program.decoding->ProcessBlock(program.hfData.data(), s);
 }
 
 bool StartDetection(Program& program) {
@@ -94,7 +95,7 @@ void PictureFinish(Program& program) {
   const bool saving = run.autoSaveWave != 0 || run.autoSaveBitmap != 0;
   s.standBy.standByTitleHold = saving ? engine::kSavedPictureTitleHold : int16_t{0};
   engine::EnableManualSync(program.window, false);
-  program.decoder.FinishPicture();
+  program.decoding->FinishPicture(s);
   if (run.autoSaveBitmap != 0 && program.picture.HasRows()) OutputBitmap(program);
   if (run.autoSaveWave != 0) FinishWaveOutput(program);
 }

@@ -58,6 +58,17 @@ class Decoder {
   // levels[i] is the smoothed level (0 at blackHz, 1 at blackHz + shiftHz).
   void FmTuningLevels(const float* block, float* levels);
 
+  // The enhanced path (acquisition/enhanced_decoder.h) decodes with a
+  // receiver of its own and uses the decoder for the rest of a run.
+  //
+  // What ProcessBlock does besides demodulating into lines, over one block:
+  // the progress title, the stand-by watches and the calibration peaks.
+  void WatchBlock(const float* hfData, RunStatus& run);
+  // One placed line (levels 0 black .. 1 white, spread evenly over one line
+  // period) into the line buffer, then written as the exact path writes its
+  // lines. False once the picture is full; the first line declares line sync.
+  bool PlaceLine(const float* levels, int32_t count, const RunStatus& run);
+
   const FrontEnd& frontEnd() const { return front_; }
   const LineSync& lineSync() const { return sync_; }
   const PictureProgress& progress() const { return progress_; }
@@ -119,6 +130,8 @@ class Decoder {
   void MissingPulse(int64_t sample, const RunStatus& run);
   void PulseDecision(int64_t sample, const RunStatus& run);
   void DeclareLineSync(int64_t sample, const RunStatus& run);
+  void AnnounceLineSync(const RunStatus& run);
+  int32_t PlacedLineReach() const;
   void CalibrationPeaks(const RunStatus& run);
   void SubcarrierWatch(int i, RunStatus& run);
   void StopToneWatch(int i, RunStatus& run);

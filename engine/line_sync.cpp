@@ -124,8 +124,12 @@ void Decoder::DeclareLineSync(int64_t sample, const RunStatus& run) {
   front_.linePosition = fax ? 20.0f : 10.0f;
   const int32_t skip = TruncInt32(samplesPerPeriod * (fax ? 21 : 11));
   lineFill_ = TruncInt32(static_cast<double>(lineFill_) + skip);
-  sync_.lineSynced = 1;
   if (trace_) trace_->OnLineSync(sample, front_.linePosition, lineFill_);
+  AnnounceLineSync(run);
+}
+
+void Decoder::AnnounceLineSync(const RunStatus& run) {
+  sync_.lineSynced = 1;
   if (run.Has(RunFile)) {
     char text[81];
     std::snprintf(text, sizeof text, "Processing %s", run.waveFileName.c_str());

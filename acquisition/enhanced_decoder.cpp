@@ -1,0 +1,50 @@
+#include "acquisition/enhanced_decoder.h"
+
+#include "base/numeric.h"
+#include "engine/manual_sync_items.h"
+
+namespace tolma::acquisition {
+
+EnhancedDecoder::EnhancedDecoder(engine::Decoder& decoder, const config::ParameterSet& parameters,
+                                 platform::Window& window)
+    : decoder_(decoder), parameters_(parameters), window_(window) {}
+
+int16_t EnhancedDecoder::SetUp(engine::RunStatus& run,
+                               const std::function<int16_t()>& openOutputFiles) {
+  open_ = false;
+  if (decoder_.SetUp(run, openOutputFiles) != 0) return -1;
+  receiver_ = makeReceiver(parameters_);
+  receiver_->Reset(parameters_, options);
+  engine::EnableManualSync(window_, false);
+  open_ = true;
+  full_ = false;
+  return 0;
+}
+
+int16_t EnhancedDecoder::ProcessBlock(const float* hfData, engine::RunStatus& run) {
+  decoder_.WatchBlock(hfData, run);
+  if (!open_ || full_) return full_ ? -1 : 0;
+  // The receivers take full scale as -1..1 whatever the run's input scale.
+  const double toFullScale = run.sampleScale / 128.0;
+  for (int i = 0; i < engine::kBlockSamples; ++i) {
+    samples_[static_cast<size_t>(i)] = F(hfData[i] * toFullScale);
+  }
+  run_ = &run;
+  receiver_->Process(samples_.data(), engine::kBlockSamples, *this);
+  return full_ ? -1 : 0;
+}
+
+int16_t EnhancedDecoder::FinishPicture(engine::RunStatus& run) {
+  if (open_ && !full_) {
+    run_ = &run;
+    receiver_->Flush(*this);
+  }
+  open_ = false;
+  return decoder_.FinishPicture();
+}
+
+void EnhancedDecoder::Line(const enhanced::PlacedLine& line) {
+  if (!full_ && !decoder_.PlaceLine(line.levels, line.count, *run_)) full_ = true;
+}
+
+}  // namespace tolma::acquisition
