@@ -21,7 +21,7 @@ constexpr double kMaxSeconds = 600;
 // Each setter returns what is wrong with the value, or nothing.
 using Setter = std::string (*)(SynthRequest&, std::string_view);
 
-enum class Scope { Both, Apt, Wefax };
+enum class Scope { Both, Apt, Wefax, Channel };
 
 struct Option {
   std::string_view name;
@@ -89,6 +89,33 @@ std::string ChannelBContent(std::string_view text, synth::ChannelB& target) {
   return {};
 }
 
+std::string Condition(std::string_view text, std::optional<synth::HfCondition>& target) {
+  if (text == "good")
+    target = synth::HfCondition::Good;
+  else if (text == "moderate")
+    target = synth::HfCondition::Moderate;
+  else if (text == "poor")
+    target = synth::HfCondition::Poor;
+  else
+    return "must be good, moderate or poor";
+  return {};
+}
+
+// A value of the receiver's part of the channel: giving it switches the receiver on.
+std::string ReceiverReal(SynthRequest& r, std::string_view text, double lo, double hi,
+                         double& target) {
+  r.common.hf.receiver = true;
+  return Real(text, lo, hi, target);
+}
+
+std::string ReceiverOptional(SynthRequest& r, std::string_view text, double lo, double hi,
+                             std::optional<double>& target) {
+  double v = 0;
+  std::string error = ReceiverReal(r, text, lo, hi, v);
+  if (error.empty()) target = v;
+  return error;
+}
+
 std::string Text(std::string_view text, std::string& target) {
   if (text.empty()) return "needs a file name";
   target = text;
@@ -129,9 +156,78 @@ constexpr Option kOptions[] = {
        if (error.empty()) r.common.snrDb = snr;
        return error;
      }},
-    {"--seed", "N", Scope::Both, "noise seed, 0..18446744073709551615 (default 1)",
+    {"--seed", "N", Scope::Both,
+     "seed of the noise, fading and crashes, 0..18446744073709551615 (default 1)",
      [](SynthRequest& r, std::string_view v) {
        return Integer<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), r.common.seed);
+     }},
+    {"--hf-channel", "NAME", Scope::Channel,
+     "good, moderate or poor: two equal fading paths 0.5 ms apart with 0.1 Hz Doppler spread, "
+     "1 ms with 0.5 Hz, or 2 ms with 1 Hz; the options below change any of these",
+     [](SynthRequest& r, std::string_view v) {
+       r.common.hf.receiver = true;
+       return Condition(v, r.hfCondition);
+     }},
+    {"--hf-paths", "1|2", Scope::Channel,
+     "paths from transmitter to receiver (default 1, with --hf-channel 2)",
+     [](SynthRequest& r, std::string_view v) {
+       int paths = 0;
+       r.common.hf.receiver = true;
+       std::string error = OneOf(v, {1, 2}, paths);
+       if (error.empty()) r.hfPaths = paths;
+       return error;
+     }},
+    {"--hf-delay-ms", "MS", Scope::Channel,
+     "delay of the second path, 0..10, in whole samples (default 0)",
+     [](SynthRequest& r, std::string_view v) {
+       return ReceiverOptional(r, v, 0, 10, r.hfDelayMs);
+     }},
+    {"--hf-path2-db", "DB", Scope::Channel,
+     "mean power of the second path relative to the first, -30..30 (default 0)",
+     [](SynthRequest& r, std::string_view v) {
+       r.hfSecondPathGiven = true;
+       return ReceiverReal(r, v, -30, 30, r.common.hf.secondPathDb);
+     }},
+    {"--hf-doppler-hz", "HZ", Scope::Channel,
+     "Rayleigh fading of every path with this Doppler spread (twice the standard deviation of "
+     "its Gaussian spectrum), 0..10; 0 keeps the paths steady (default 0)",
+     [](SynthRequest& r, std::string_view v) {
+       return ReceiverOptional(r, v, 0, 10, r.hfDopplerHz);
+     }},
+    {"--hf-offset-hz", "HZ", Scope::Channel,
+     "tuning offset: every frequency moves up by it, -1000..1000 (default 0)",
+     [](SynthRequest& r, std::string_view v) {
+       return ReceiverReal(r, v, -1000, 1000, r.common.hf.offsetHz);
+     }},
+    {"--snr-band", "DB", Scope::Channel,
+     "white Gaussian noise with this SNR counted in the 300-2700 Hz band, -30..100; alone it "
+     "adds the noise over the whole band and nothing else",
+     [](SynthRequest& r, std::string_view v) {
+       double snr = 0;
+       std::string error = Real(v, -30, 100, snr);
+       if (error.empty()) r.common.hf.snrBandDb = snr;
+       return error;
+     }},
+    {"--crashes-per-minute", "N", Scope::Channel,
+     "static crashes (noise bursts dying away in 5-40 ms) at random times, 0..600 (default 0)",
+     [](SynthRequest& r, std::string_view v) {
+       return ReceiverReal(r, v, 0, 600, r.common.hf.crashesPerMinute);
+     }},
+    {"--crash-db", "DB", Scope::Channel,
+     "a crash's peak power relative to the signal, -20..40 (default 20)",
+     [](SynthRequest& r, std::string_view v) {
+       r.crashDbGiven = true;
+       return ReceiverReal(r, v, -20, 40, r.common.hf.crashDb);
+     }},
+    {"--carrier-hz", "HZ", Scope::Channel, "an interfering carrier at this frequency, 0..5512",
+     [](SynthRequest& r, std::string_view v) {
+       return ReceiverOptional(r, v, 0, 5512, r.common.hf.carrierHz);
+     }},
+    {"--carrier-db", "DB", Scope::Channel,
+     "the carrier's power relative to the signal, -60..20 (default -10)",
+     [](SynthRequest& r, std::string_view v) {
+       r.carrierDbGiven = true;
+       return ReceiverReal(r, v, -60, 20, r.common.hf.carrierDb);
      }},
     {"--ppm", "X", Scope::Both,
      "sample-rate error: record as if the sound card ran at 11025*(1+X/1e6) Hz, "
@@ -195,6 +291,23 @@ void PrintOption(const Option& o) {
   }
 }
 
+// Fills the channel from --hf-channel and the values given by name, and
+// refuses combinations that would silently do nothing or twice.
+std::string SettleHfChannel(SynthRequest& r) {
+  synth::HfChannel& hf = r.common.hf;
+  if (r.common.snrDb && (hf.receiver || hf.snrBandDb))
+    return "--snr does not go with the HF channel: give --snr-band";
+  if (r.hfCondition) synth::ApplyHfCondition(*r.hfCondition, hf);
+  hf.paths = r.hfPaths.value_or(hf.paths);
+  hf.delayMs = r.hfDelayMs.value_or(hf.delayMs);
+  hf.dopplerSpreadHz = r.hfDopplerHz.value_or(hf.dopplerSpreadHz);
+  if (hf.paths == 1 && (r.hfDelayMs || r.hfSecondPathGiven))
+    return "--hf-delay-ms and --hf-path2-db are for the second path: give --hf-paths 2";
+  if (r.crashDbGiven && !(hf.crashesPerMinute > 0)) return "--crash-db needs --crashes-per-minute";
+  if (r.carrierDbGiven && !hf.carrierHz) return "--carrier-db needs --carrier-hz";
+  return {};
+}
+
 }  // namespace
 
 void PrintSynthHelp() {
@@ -205,9 +318,14 @@ void PrintSynthHelp() {
                "(white): start tone, phasing lines, picture lines (each opening with black for\n"
                "5% of the line, then white for 2.5%), stop tone, black tail.\n"
                "The same options give the same bytes on every machine.\n";
-  const std::pair<Scope, std::string_view> groups[] = {{Scope::Both, "Options"},
-                                                       {Scope::Apt, "Options for apt"},
-                                                       {Scope::Wefax, "Options for wefax"}};
+  const std::pair<Scope, std::string_view> groups[] = {
+      {Scope::Both, "Options"},
+      {Scope::Channel,
+       "HF channel, for both signals (levels are powers relative to the signal's in the\n"
+       "300-2700 Hz band; every option but --snr-band also passes the receiver's SSB\n"
+       "pass band)"},
+      {Scope::Apt, "Options for apt"},
+      {Scope::Wefax, "Options for wefax"}};
   for (const auto& [scope, title] : groups) {
     std::cout << "\n" << title << ":\n";
     if (scope == Scope::Both) std::cout << "  --help                      this text\n";
@@ -232,7 +350,7 @@ std::string ParseSynthOptions(int argc, char** argv, SynthRequest& r) {
     if (!error.empty()) return std::string(arg) + " " + std::string(value) + ": " + error;
   }
   if (r.output.empty()) return "no output file: give -o OUT.wav";
-  return {};
+  return SettleHfChannel(r);
 }
 
 }  // namespace tolma::cli

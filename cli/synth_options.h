@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "synth/apt_signal.h"
@@ -21,6 +22,14 @@ struct SynthRequest {
   std::string output;
   std::string truth;
   std::string picture;
+  // HF channel values given by name; they win over --hf-channel's.
+  std::optional<synth::HfCondition> hfCondition;
+  std::optional<int> hfPaths;
+  std::optional<double> hfDelayMs;
+  std::optional<double> hfDopplerHz;
+  bool hfSecondPathGiven = false;
+  bool crashDbGiven = false;
+  bool carrierDbGiven = false;
 };
 
 // Reads argv[2..] (argv[1] is the signal) into r; the one-line reason of a

@@ -5,7 +5,7 @@
 
 namespace tolma::dsp {
 
-// Standard normal numbers from a PCG32 generator through Box-Muller. Written
+// Standard normal (and uniform) numbers from a PCG32 generator through Box-Muller. Written
 // here because the standard library's distributions differ between library
 // implementations; this sequence depends on the seed alone.
 class GaussianNoise {
@@ -13,11 +13,11 @@ class GaussianNoise {
   explicit GaussianNoise(uint64_t seed);
 
   double Next();
+  // Uniform in (0, 1], never 0, so its logarithm is finite.
+  double NextUniform();
 
  private:
   uint32_t NextWord();
-  // Uniform in (0, 1], never 0, so its logarithm is finite.
-  double NextUniform();
 
   uint64_t state_ = 0;
   double spare_ = 0;

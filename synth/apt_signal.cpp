@@ -54,7 +54,7 @@ Recording SynthesiseApt(const AptOptions& o) {
     r.samples[static_cast<size_t>(lead + n)] =
         F(Envelope(o.amplitude, r.truth.pixels[static_cast<size_t>(word)]) * carrier);
   }
-  AddRequestedNoise(o, r.samples, lead, lead + body);
+  ApplyRequestedReception(o, r.samples, lead, lead + body);
   return r;
 }
 

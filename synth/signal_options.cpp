@@ -21,12 +21,16 @@ int64_t TransmissionSamples(const SignalOptions& o, double seconds) {
   return TruncTo<int64_t>(std::ceil(seconds * CardRate(o)));
 }
 
-void AddRequestedNoise(const SignalOptions& o, std::vector<float>& samples,
-                       int64_t transmissionBegin, int64_t transmissionEnd) {
-  if (!o.snrDb) return;
-  const std::span<const float> transmission(
-      samples.data() + transmissionBegin, static_cast<size_t>(transmissionEnd - transmissionBegin));
-  dsp::AddWhiteNoise(samples, dsp::MeanPower(transmission), *o.snrDb, o.seed);
+void ApplyRequestedReception(const SignalOptions& o, std::vector<float>& samples,
+                             int64_t transmissionBegin, int64_t transmissionEnd) {
+  if (o.snrDb) {
+    const std::span<const float> transmission(
+        samples.data() + transmissionBegin,
+        static_cast<size_t>(transmissionEnd - transmissionBegin));
+    dsp::AddWhiteNoise(samples, dsp::MeanPower(transmission), *o.snrDb, o.seed);
+  }
+  if (o.hf.receiver || o.hf.snrBandDb)
+    PassHfChannel(o.hf, o.seed, samples, transmissionBegin, transmissionEnd);
 }
 
 }  // namespace tolma::synth

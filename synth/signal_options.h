@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "synth/grey_picture.h"
+#include "synth/hf_channel.h"
 #include "synth/patterns.h"
 
 namespace tolma::synth {
@@ -22,6 +23,7 @@ struct SignalOptions {
   double amplitude = 0.7;  // peak of the tone, 1 = full scale; 0.7 leaves room for noise
   Pattern pattern = Pattern::Bars;
   std::optional<GreyPicture> picture;  // replaces the pattern, resized to fit
+  HfChannel hf;                        // after the snrDb noise; nothing by default
 };
 
 // The rate at which the recording takes samples of the transmission's time.
@@ -40,8 +42,8 @@ int64_t RecordingSamples(double seconds);
 int64_t TransmissionSamples(const SignalOptions& o, double seconds);
 
 // Adds the noise the options ask for, at the SNR relative to the power of the
-// transmission's samples.
-void AddRequestedNoise(const SignalOptions& o, std::vector<float>& samples,
-                       int64_t transmissionBegin, int64_t transmissionEnd);
+// transmission's samples, then passes the HF channel they ask for.
+void ApplyRequestedReception(const SignalOptions& o, std::vector<float>& samples,
+                             int64_t transmissionBegin, int64_t transmissionEnd);
 
 }  // namespace tolma::synth

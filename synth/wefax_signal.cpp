@@ -91,7 +91,7 @@ Recording SynthesiseWefax(const WefaxOptions& o) {
     phase += ToneHz(schedule.ValueAt(static_cast<double>(n) / rate)) / rate;
     phase -= std::floor(phase);
   }
-  AddRequestedNoise(o, r.samples, lead, lead + body);
+  ApplyRequestedReception(o, r.samples, lead, lead + body);
   return r;
 }
 

@@ -89,6 +89,41 @@ TEST_F(SynthCommand, WritesWhatTheLibraryMakes) {
             *synth::EncodeWave(synth::SynthesiseWefax(wefax).samples, 16));
 }
 
+TEST_F(SynthCommand, HfChannelOptionsReachTheLibrary) {
+  ASSERT_EQ(Synth("wefax --lines 4 --seed 3 --hf-doppler-hz 0.7 --hf-channel poor --snr-band 6 "
+                  "--hf-offset-hz -40 --hf-path2-db -3 --crashes-per-minute 30 --crash-db 25 "
+                  "--carrier-hz 1234 --carrier-db -20 -o " +
+                  Path("hf.wav"))
+                .code,
+            0);
+  synth::WefaxOptions o;
+  o.lines = 4;
+  o.seed = 3;
+  synth::ApplyHfCondition(synth::HfCondition::Poor, o.hf);
+  o.hf.dopplerSpreadHz = 0.7;  // named values win over the condition's, in any order
+  o.hf.snrBandDb = 6;
+  o.hf.offsetHz = -40;
+  o.hf.secondPathDb = -3;
+  o.hf.crashesPerMinute = 30;
+  o.hf.crashDb = 25;
+  o.hf.carrierHz = 1234;
+  o.hf.carrierDb = -20;
+  EXPECT_EQ(ReadBytes(Path("hf.wav")), *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16));
+
+  // --snr-band alone adds noise and nothing else; any other option passes the receiver.
+  ASSERT_EQ(Synth("apt --lines 2 --snr-band 10 -o " + Path("band.wav")).code, 0);
+  ASSERT_EQ(Synth("apt --lines 2 --hf-offset-hz 10 -o " + Path("offset.wav")).code, 0);
+  synth::AptOptions apt;
+  apt.lines = 2;
+  apt.hf.snrBandDb = 10;
+  EXPECT_EQ(ReadBytes(Path("band.wav")), *synth::EncodeWave(synth::SynthesiseApt(apt).samples, 16));
+  apt.hf = {};
+  apt.hf.receiver = true;
+  apt.hf.offsetHz = 10;
+  EXPECT_EQ(ReadBytes(Path("offset.wav")),
+            *synth::EncodeWave(synth::SynthesiseApt(apt).samples, 16));
+}
+
 TEST_F(SynthCommand, SameSeedSameBytesOtherSeedOtherNoise) {
   const std::string common = "apt --lines 4 --snr 15 --ppm 80 -o ";
   ASSERT_EQ(Synth(common + Path("1.wav") + " --seed 5").code, 0);
@@ -159,6 +194,16 @@ TEST_F(SynthCommand, UsageErrorsSayWhatIsWrongOnOneLine) {
       {"wefax --lpm 100" + out, "--lpm 100"},
       {"apt --volume 3" + out, "unknown option '--volume'"},
       {"apt" + out + " --seed", "--seed needs a value"},
+      {"apt --hf-channel fair" + out, "good, moderate or poor"},
+      {"wefax --hf-paths 3" + out, "--hf-paths 3"},
+      {"wefax --hf-doppler-hz 11" + out, "--hf-doppler-hz 11"},
+      {"wefax --hf-delay-ms 1" + out, "--hf-paths 2"},
+      {"wefax --hf-channel good --hf-paths 1 --hf-path2-db 3" + out, "--hf-paths 2"},
+      {"wefax --snr 10 --hf-channel good" + out, "--snr-band"},
+      {"wefax --snr 10 --snr-band 10" + out, "--snr-band"},
+      {"wefax --crash-db 10" + out, "--crashes-per-minute"},
+      {"wefax --carrier-db -3" + out, "--carrier-hz"},
+      {"wefax --carrier-hz 6000" + out, "--carrier-hz 6000"},
   };
   for (const auto& [args, says] : cases) {
     const Outcome o = Synth(args);
@@ -192,12 +237,39 @@ TEST_F(SynthCommand, FilesThatCannotBeUsedAreReported) {
 TEST_F(SynthCommand, HelpDocumentsEveryOption) {
   const Outcome o = Synth("apt --help");
   EXPECT_EQ(o.code, 0);
-  for (const char* name :
-       {"-o ",       "--truth",         "--bits",          "--lines",        "--pattern ",
-        "--picture", "--amplitude",     "--snr",           "--seed",         "--ppm",
-        "--lead",    "--tail",          "--chb",           "--pattern-b",    "--ioc",
-        "--lpm",     "--start-seconds", "--phasing-lines", "--stop-seconds", "bars",
-        "ramp",      "checker"}) {
+  for (const char* name : {"-o ",
+                           "--truth",
+                           "--bits",
+                           "--lines",
+                           "--pattern ",
+                           "--picture",
+                           "--amplitude",
+                           "--snr",
+                           "--seed",
+                           "--ppm",
+                           "--lead",
+                           "--tail",
+                           "--chb",
+                           "--pattern-b",
+                           "--ioc",
+                           "--lpm",
+                           "--start-seconds",
+                           "--phasing-lines",
+                           "--stop-seconds",
+                           "bars",
+                           "ramp",
+                           "checker",
+                           "--hf-channel",
+                           "--hf-paths",
+                           "--hf-delay-ms",
+                           "--hf-path2-db",
+                           "--hf-doppler-hz",
+                           "--hf-offset-hz",
+                           "--snr-band",
+                           "--crashes-per-minute",
+                           "--crash-db",
+                           "--carrier-hz",
+                           "--carrier-db"}) {
     EXPECT_NE(o.out.find(name), std::string::npos) << name;
   }
 }
