@@ -1,0 +1,270 @@
+#include "enhanced/apt/apt_receiver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "enhanced/apt/apt_format.h"
+
+namespace tolma::enhanced::apt {
+namespace {
+
+constexpr int kSampleRate = static_cast<int>(config::kNominalSampleRate);
+// The video low pass: its -6 dB point and length. Below the 2080 Hz of the
+// word rate: from 10 dB down, the noise it takes away is worth more than the
+// sharpness of the finest detail.
+constexpr double kVideoHz = 1400;
+constexpr int kVideoTaps = 15;
+// The carrier's phase is averaged over 40 ms: long enough to be clean at
+// -3 dB, short enough to follow a subcarrier that is off by a few hertz.
+constexpr double kCarrierSeconds = 0.04;
+// Sound cards seldom run more than this far off.
+constexpr double kMaxClockErrorPpm = 1500;
+constexpr int kSearchLines = 4;
+// A fold peak this far above the rest is a lock; noise alone stays below 5.
+constexpr double kFoundStrength = 7;
+// Samples either side of the predicted start searched for each line's peak.
+constexpr int kPeakWindow = 8;
+// Sync correlation from which a line's start enters the fits.
+constexpr double kGoodQuality = 0.3;
+// Noise peaks have a fraction of the syncs' contrast: a line is only taken
+// with at least this share of the recent good lines' contrast, which follows
+// slow fading.
+constexpr double kContrastShare = 0.5;
+constexpr double kContrastFollow = 1.0 / 8;
+// Lines measured after a line before it is placed, the fit's half width, and
+// the lines without a good sync after which the lock is given up.
+constexpr int kLookaheadLines = 12;
+constexpr int kFitRadius = 16;
+constexpr int kHoldLines = 24;
+// Samples kept clear of the oldest held, for the syncs' moves with the clock.
+constexpr int kMarginSamples = 32;
+// Earlier lines measured once a search finds the lines, for the very first one.
+constexpr int kBackLines = 4;
+
+}  // namespace
+
+void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
+                        const ReceiverOptions& /*options*/) {
+  CoherentDemodulatorDesign design =
+      DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
+  nominalPeriod_ = kSampleRate / kLinesPerSecond;
+  template_ = DesignSyncTemplate(nominalPeriod_, design.lowPass);
+  demodulator_.emplace(std::move(design));
+  search_.emplace(DesignSyncSearch(nominalPeriod_, kMaxClockErrorPpm, kSearchLines));
+  const int heldLines = kHoldLines + kLookaheadLines + kSearchLines + kBackLines + 4;
+  history_.Reset(static_cast<int64_t>(heldLines * nominalPeriod_));
+  record_.Reset(heldLines + 2 * kFitRadius);
+  levels_.assign(kWordsPerLine, 0.0f);
+  samplesIn_ = 0;
+  mode_ = Mode::Searching;
+  searchFirst_ = kMarginSamples;
+  lockFirst_ = nextMeasure_ = nextPlace_ = 0;
+  firstGood_ = lastGood_ = -1;
+  status_ = {};
+  status_.lineSamples = nominalPeriod_;
+  qualitySum_ = 0;
+  goodLines_ = 0;
+  ScheduleNext();
+}
+
+void AptReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
+  const int64_t delay = demodulator_->Delay();
+  for (int32_t i = 0; i < count; ++i) {
+    const float level = demodulator_->Step(samples[i]);
+    // The first outputs belong to the time before the recording.
+    if (++samplesIn_ <= delay) continue;
+    history_.Push(level);
+    if (history_.End() >= due_) Advance(sink);
+  }
+}
+
+void AptReceiver::Flush(LineSink& sink) {
+  // The demodulator still holds the last samples' levels.
+  const int64_t delay = demodulator_->Delay();
+  for (int64_t i = 0; i < delay; ++i) {
+    const float level = demodulator_->Step(0);
+    if (++samplesIn_ <= delay) continue;
+    history_.Push(level);
+    if (history_.End() >= due_) Advance(sink);
+  }
+  PlaceReady(sink, true);
+}
+
+void AptReceiver::Advance(LineSink& sink) {
+  while (history_.End() >= due_) {
+    if (mode_ == Mode::Searching) {
+      Search();
+    } else {
+      Measure();
+      PlaceReady(sink, false);
+      if (nextMeasure_ - 1 - std::max(lastGood_, lockFirst_ + kBackLines) >= kHoldLines) Unlock();
+    }
+    ScheduleNext();
+  }
+}
+
+void AptReceiver::ScheduleNext() {
+  if (mode_ == Mode::Searching) {
+    due_ = searchFirst_ + search_->Span(template_) + 1;
+  } else {
+    due_ = static_cast<int64_t>(std::ceil(prediction_)) + kPeakWindow + 2 + template_.span;
+  }
+}
+
+void AptReceiver::Search() {
+  const SyncFound found = search_->Find(template_, history_, searchFirst_);
+  if (found.strength >= kFoundStrength) {
+    StartLock(static_cast<double>(found.start), found.period);
+  } else {
+    searchFirst_ += static_cast<int64_t>(nominalPeriod_);
+  }
+}
+
+void AptReceiver::StartLock(double start, double period) {
+  // Line numbers go on from the last lock, so old measurements never mix in.
+  int back = 0;
+  while (back < kBackLines &&
+         start - (back + 1) * period - kPeakWindow - kMarginSamples >= history_.Begin())
+    ++back;
+  lockFirst_ = nextMeasure_ + kFitRadius;
+  nextMeasure_ = nextPlace_ = lockFirst_;
+  firstGood_ = lastGood_ = -1;
+  anchorStart_ = start - back * period;
+  anchorPeriod_ = period;
+  mode_ = Mode::Tracking;
+  predictedPeriod_ = period;
+  // The strongest sync among the lines found sets the contrast to expect.
+  const int bShift = SyncBShift(template_, period);
+  referenceContrast_ = 0;
+  for (int j = 0; j < kSearchLines; ++j) {
+    const SyncReading r = ReadSync(template_, history_, std::lround(start + j * period), bShift);
+    if (r.quality >= kGoodQuality)
+      referenceContrast_ = std::max(referenceContrast_, r.white - r.black);
+  }
+  Predict(nextMeasure_);
+}
+
+void AptReceiver::Predict(int64_t line) {
+  if (const auto fit = FitLines(record_, line, lockFirst_, line - 1, 2 * kFitRadius)) {
+    prediction_ = fit->start;
+    predictedPeriod_ = fit->period;
+  } else if (lastGood_ >= 0) {
+    prediction_ = record_[lastGood_].start + static_cast<double>(line - lastGood_) * anchorPeriod_;
+  } else {
+    prediction_ = anchorStart_ + static_cast<double>(line - lockFirst_) * anchorPeriod_;
+  }
+}
+
+void AptReceiver::Measure() {
+  const auto centre = static_cast<int64_t>(std::lround(prediction_));
+  const int bShift = SyncBShift(template_, predictedPeriod_);
+  double best = -1e300, before = 0, after = 0;
+  int64_t peak = centre;
+  for (int64_t p = centre - kPeakWindow; p <= centre + kPeakWindow; ++p) {
+    const double s = LineScore(template_, history_, p, bShift);
+    if (s > best) {
+      best = s;
+      peak = p;
+    }
+  }
+  before = LineScore(template_, history_, peak - 1, bShift);
+  after = LineScore(template_, history_, peak + 1, bShift);
+  const double curvature = before - 2 * best + after;
+  const double offset =
+      curvature < 0 ? std::clamp(0.5 * (before - after) / curvature, -0.5, 0.5) : 0;
+  const SyncReading reading = ReadSync(template_, history_, peak, bShift);
+
+  LineMeasurement& m = record_[nextMeasure_];
+  m.start = static_cast<double>(peak) + offset;
+  m.quality = reading.quality;
+  m.white = reading.white;
+  m.black = reading.black;
+  const double contrast = reading.white - reading.black;
+  m.good = reading.quality >= kGoodQuality && contrast >= kContrastShare * referenceContrast_ &&
+           contrast > 0;
+  if (m.good) {
+    referenceContrast_ += (contrast - referenceContrast_) * kContrastFollow;
+    if (firstGood_ < 0) firstGood_ = nextMeasure_;
+    lastGood_ = nextMeasure_;
+    qualitySum_ += reading.quality;
+    ++goodLines_;
+  }
+  ++nextMeasure_;
+  Predict(nextMeasure_);
+}
+
+std::optional<LineFit> AptReceiver::Placement(int64_t line) const {
+  const int64_t last = nextMeasure_ - 1;
+  if (auto fit = FitLines(record_, line, lockFirst_, last, kFitRadius)) return fit;
+  if (auto fit = FitLines(record_, line, lockFirst_, last, 4 * kFitRadius)) return fit;
+  if (lastGood_ < 0) return std::nullopt;
+  // One good sync alone: its start and the period of the search.
+  const LineMeasurement& m = record_[lastGood_];
+  return LineFit{m.start + static_cast<double>(line - lastGood_) * anchorPeriod_, anchorPeriod_,
+                 m.white, m.black};
+}
+
+void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
+  if (mode_ != Mode::Tracking || firstGood_ < 0) return;
+  nextPlace_ = std::max(nextPlace_, firstGood_);
+  while (nextPlace_ <= lastGood_ && (flushing || nextPlace_ + kLookaheadLines < nextMeasure_)) {
+    const auto fit = Placement(nextPlace_);
+    if (!fit || fit->start + fit->period + 1 >= static_cast<double>(history_.End())) return;
+    Place(nextPlace_, sink);
+    ++nextPlace_;
+  }
+}
+
+void AptReceiver::Place(int64_t line, LineSink& sink) {
+  const LineFit fit = *Placement(line);
+  // The score peaks half a sample after the line's edge (sample n spans n +- 0.5).
+  const double start = fit.start - 0.5;
+  const double samplesPerWord = fit.period / kWordsPerLine;
+  const double contrast = fit.white - fit.black;
+  const double gain = contrast > 0 ? 1 / (contrast * samplesPerWord) : 0;
+  double x0 = start;
+  for (int w = 0; w < kWordsPerLine; ++w) {
+    const double x1 = start + (w + 1) * samplesPerWord;
+    levels_[static_cast<size_t>(w)] =
+        static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain);
+    x0 = x1;
+  }
+  PlacedLine placed;
+  placed.levels = levels_.data();
+  placed.count = kWordsPerLine;
+  placed.startSample = static_cast<int64_t>(std::ceil(start));
+  if (!status_.synced) {
+    status_.synced = true;
+    status_.firstSyncSample = placed.startSample;
+  }
+  status_.lineSamples = fit.period;
+  status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
+  sink.Line(placed);
+}
+
+void AptReceiver::Unlock() {
+  // Search again from just after the last line seen, or past a false lock.
+  const double restart =
+      lastGood_ >= 0 ? record_[lastGood_].start + anchorPeriod_ / 2 : anchorStart_ + anchorPeriod_;
+  searchFirst_ = std::max(history_.Begin() + kMarginSamples, static_cast<int64_t>(restart));
+  mode_ = Mode::Searching;
+}
+
+ReceiverStatus AptReceiver::Status() const {
+  ReceiverStatus s = status_;
+  if (goodLines_ > 0) {
+    // Correlation r of signal and template: signal to noise r^2 / (1 - r^2).
+    const double r = std::min(qualitySum_ / goodLines_, 0.9999);
+    s.signalLevel = static_cast<float>(10 * std::log10(r * r / (1 - r * r)));
+  }
+  return s;
+}
+
+std::string AptReceiver::ValuesText() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "Sample-rate error %+.0f ppm", status_.clockErrorPpm);
+  return text;
+}
+
+}  // namespace tolma::enhanced::apt

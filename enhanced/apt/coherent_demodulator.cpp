@@ -1,0 +1,68 @@
+#include "enhanced/apt/coherent_demodulator.h"
+
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+#include "dsp/portable_math.h"
+
+namespace tolma::enhanced::apt {
+
+CoherentDemodulatorDesign DesignCoherentDemodulator(int sampleRate, double subcarrierHz,
+                                                    double videoHz, int lowPassTaps,
+                                                    double carrierSeconds) {
+  const int hz = static_cast<int>(subcarrierHz);
+  if (sampleRate <= 0 || hz <= 0 || hz != subcarrierHz || 2 * hz >= sampleRate)
+    throw std::invalid_argument("DesignCoherentDemodulator: subcarrier " +
+                                std::to_string(subcarrierHz) + " Hz at " +
+                                std::to_string(sampleRate) + " Hz");
+  CoherentDemodulatorDesign d;
+  // One table of whole cycles keeps the mixer exact however long the run.
+  const int period = sampleRate / std::gcd(sampleRate, hz);
+  d.mixer.resize(static_cast<size_t>(period));
+  for (int n = 0; n < period; ++n) {
+    const double turns =
+        static_cast<double>(static_cast<int64_t>(n) * hz % sampleRate) / sampleRate;
+    d.mixer[static_cast<size_t>(n)] = {static_cast<float>(dsp::SinTurns(turns + 0.25)),
+                                       static_cast<float>(-dsp::SinTurns(turns))};
+  }
+  d.lowPass = dsp::DesignLowPass(videoHz, sampleRate, lowPassTaps);
+  d.carrierHalfWidth = std::max(1, static_cast<int>(carrierSeconds * sampleRate / 2));
+  return d;
+}
+
+CoherentDemodulator::CoherentDemodulator(CoherentDemodulatorDesign design)
+    : design_(std::move(design)),
+      lowPass_(design_.lowPass),
+      recent_(static_cast<size_t>(2 * design_.carrierHalfWidth + 1)) {}
+
+void CoherentDemodulator::Reset() {
+  lowPass_.Reset();
+  std::fill(recent_.begin(), recent_.end(), std::complex<float>());
+  carrierSum_ = {};
+  mixerPosition_ = 0;
+  recentPosition_ = 0;
+}
+
+float CoherentDemodulator::Step(float x) {
+  const std::complex<float> mixed = x * design_.mixer[mixerPosition_];
+  if (++mixerPosition_ == design_.mixer.size()) mixerPosition_ = 0;
+  const std::complex<float> z = lowPass_.Step(mixed);
+
+  // The ring holds the span; the slot written now held its oldest sample.
+  const std::complex<float> oldest = recent_[recentPosition_];
+  carrierSum_ += std::complex<double>(z) - std::complex<double>(oldest);
+  recent_[recentPosition_] = z;
+  size_t centre = recentPosition_ + static_cast<size_t>(design_.carrierHalfWidth) + 1;
+  if (centre >= recent_.size()) centre -= recent_.size();
+  if (++recentPosition_ == recent_.size()) recentPosition_ = 0;
+
+  const double magnitude = std::abs(carrierSum_);
+  if (!(magnitude > 0)) return 0;
+  const std::complex<double> c(recent_[centre]);
+  // Twice the in-phase part: mixing halves the amplitude.
+  return static_cast<float>(2 * (c.real() * carrierSum_.real() + c.imag() * carrierSum_.imag()) /
+                            magnitude);
+}
+
+}  // namespace tolma::enhanced::apt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "dsp/fir_filter.h"
+
+namespace tolma::enhanced::apt {
+
+// Coefficients of the subcarrier demodulator.
+struct CoherentDemodulatorDesign {
+  std::vector<std::complex<float>> mixer;  // e^(-j w n) over a whole number of cycles
+  std::vector<float> lowPass;              // baseband filter, symmetric, odd length
+  int carrierHalfWidth = 0;                // samples each side in the carrier phase average
+};
+
+// sampleRate in Hz (integer rates; 11025 gives a mixer of 147 samples);
+// videoHz is the low pass's -6 dB point, carrierSeconds the span over which
+// the carrier's phase is averaged.
+CoherentDemodulatorDesign DesignCoherentDemodulator(int sampleRate, double subcarrierHz,
+                                                    double videoHz, int lowPassTaps,
+                                                    double carrierSeconds);
+
+// The subcarrier mixed to baseband and band-limited to the video, then
+// projected on the carrier's own phase, measured over a span centred on
+// each sample. The APT carrier never drops to zero (black keeps a few per
+// cent of white's amplitude), so the projection is a coherent AM detector:
+// unlike a magnitude it adds no noise-times-noise bias at low SNR. Output is
+// the subcarrier's amplitude, delayed by Delay() samples.
+class CoherentDemodulator {
+ public:
+  explicit CoherentDemodulator(CoherentDemodulatorDesign design);
+  void Reset();
+  float Step(float x);  // allocates nothing
+  int Delay() const { return lowPass_.Delay() + design_.carrierHalfWidth; }
+
+ private:
+  CoherentDemodulatorDesign design_;
+  dsp::ComplexFirFilter lowPass_;
+  std::vector<std::complex<float>> recent_;  // the carrier span, a ring
+  std::complex<double> carrierSum_;
+  size_t mixerPosition_ = 0;
+  size_t recentPosition_ = 0;
+};
+
+}  // namespace tolma::enhanced::apt

@@ -1,0 +1,138 @@
+// The enhanced APT receiver on synthesised passes of known picture and timing.
+#include "enhanced/apt/apt_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dsp/gaussian_noise.h"
+#include "support/similarity.h"
+#include "synth/apt_signal.h"
+
+namespace tolma::enhanced::apt {
+namespace {
+
+struct Collected final : LineSink {
+  std::vector<std::vector<float>> rows;
+  std::vector<int64_t> starts;
+  void Line(const PlacedLine& line) override {
+    rows.emplace_back(line.levels, line.levels + line.count);
+    starts.push_back(line.startSample);
+  }
+};
+
+struct Decoded {
+  Collected lines;
+  ReceiverStatus status;
+};
+
+Decoded Decode(const std::vector<float>& samples, size_t block = 8192) {
+  AptReceiver receiver;
+  receiver.Reset(config::ParameterSet{}, ReceiverOptions{});
+  Decoded d;
+  for (size_t i = 0; i < samples.size(); i += block) {
+    const size_t n = std::min(block, samples.size() - i);
+    receiver.Process(samples.data() + i, static_cast<int32_t>(n), d.lines);
+  }
+  receiver.Flush(d.lines);
+  d.status = receiver.Status();
+  return d;
+}
+
+// Correlation of the placed lines, clipped as a picture clips them, with the truth.
+double Similarity(const Collected& lines, const synth::GreyPicture& truth) {
+  test::LevelImage image{truth.width, static_cast<int>(lines.rows.size()), {}};
+  for (const auto& row : lines.rows)
+    for (float v : row) image.v.push_back(std::clamp(static_cast<double>(v), 0.0, 1.0));
+  return test::AlignedCorrelation(image, test::TruthLevels(truth, truth.width));
+}
+
+// Every line placed, none before or after, each within `samples` of its start.
+void ExpectLinesAt(const Collected& lines, const synth::Recording& r, double samples) {
+  ASSERT_EQ(lines.starts.size(), static_cast<size_t>(r.truth.height));
+  for (size_t k = 0; k < lines.starts.size(); ++k) {
+    const double expected = r.pictureStart + static_cast<double>(k) * r.samplesPerLine;
+    EXPECT_NEAR(static_cast<double>(lines.starts[k]), expected, samples) << "line " << k;
+    EXPECT_EQ(lines.rows[k].size(), 2080u);
+  }
+}
+
+synth::AptOptions Pass(int lines, std::optional<double> snrDb, uint64_t seed) {
+  synth::AptOptions o;
+  o.lines = lines;
+  o.snrDb = snrDb;
+  o.seed = seed;
+  return o;
+}
+
+TEST(AptReceiver, PlacesEveryLineFromTheFirstCleanAndAtZeroDb) {
+  struct Case {
+    std::optional<double> snrDb;
+    double minSimilarity;
+  };
+  for (const Case c : {Case{std::nullopt, 0.98}, Case{10.0, 0.9}, Case{0.0, 0.55}}) {
+    const uint64_t seed = 11;
+    SCOPED_TRACE(testing::Message() << "snr " << c.snrDb.value_or(99) << " dB, seed " << seed);
+    const synth::Recording r = synth::SynthesiseApt(Pass(40, c.snrDb, seed));
+    const Decoded d = Decode(r.samples);
+    ExpectLinesAt(d.lines, r, 2);
+    EXPECT_GE(Similarity(d.lines, r.truth), c.minSimilarity);
+    EXPECT_TRUE(d.status.synced);
+    EXPECT_EQ(d.status.firstSyncSample, d.lines.starts.front());
+  }
+}
+
+TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
+  for (const double ppm : {-1000.0, 1000.0}) {
+    for (const std::optional<double> snrDb : {std::optional<double>(), std::optional<double>(3)}) {
+      const uint64_t seed = 5;
+      SCOPED_TRACE(testing::Message()
+                   << ppm << " ppm, snr " << snrDb.value_or(99) << " dB, seed " << seed);
+      synth::AptOptions o = Pass(60, snrDb, seed);
+      o.ppm = ppm;
+      const synth::Recording r = synth::SynthesiseApt(o);
+      const Decoded d = Decode(r.samples);
+      // Within a sample or two from the first line to the last: no slant.
+      ExpectLinesAt(d.lines, r, 2);
+      EXPECT_NEAR(d.status.clockErrorPpm, ppm, 30);
+    }
+  }
+}
+
+TEST(AptReceiver, SameLinesWhateverTheBlockSize) {
+  const synth::Recording r = synth::SynthesiseApt(Pass(12, 5.0, 3));
+  const Decoded whole = Decode(r.samples, r.samples.size());
+  ASSERT_EQ(whole.lines.rows.size(), 12u);
+  for (const size_t block : {size_t{1}, size_t{777}, size_t{8192}}) {
+    SCOPED_TRACE(block);
+    const Decoded d = Decode(r.samples, block);
+    EXPECT_EQ(d.lines.starts, whole.lines.starts);
+    EXPECT_EQ(d.lines.rows, whole.lines.rows);
+  }
+}
+
+TEST(AptReceiver, CarriesTheLinesThroughAFade) {
+  for (const double seconds : {1.0, 6.0}) {
+    SCOPED_TRACE(testing::Message() << seconds << " s of silence, seed 7");
+    synth::Recording r = synth::SynthesiseApt(Pass(50, 6.0, 7));
+    // The signal drops out mid-pass, from the middle of line 20.
+    const auto from = static_cast<size_t>(r.pictureStart + 20.5 * r.samplesPerLine);
+    std::fill_n(r.samples.begin() + static_cast<std::ptrdiff_t>(from),
+                static_cast<size_t>(seconds * 11025), 0.0f);
+    const Decoded d = Decode(r.samples);
+    ExpectLinesAt(d.lines, r, 2);
+  }
+}
+
+TEST(AptReceiver, PlacesNothingInNoise) {
+  std::vector<float> noise(11025 * 20, 0.0f);
+  dsp::AddWhiteNoise(noise, 0.1, 0, 9);
+  const Decoded d = Decode(noise);
+  EXPECT_TRUE(d.lines.rows.empty()) << "seed 9";
+  EXPECT_FALSE(d.status.synced);
+}
+
+}  // namespace
+}  // namespace tolma::enhanced::apt
