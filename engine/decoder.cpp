@@ -1,58 +1,141 @@
 #include "engine/decoder.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "base/numeric.h"
-#include "engine/sine_table.h"
+#include "engine/front_end.h"
 
 namespace tolma::engine {
+namespace {
+
+// Field by field rather than as one assignment, so that the compiler keeps
+// the sample loop's copy in registers instead of in memory.
+void CopyFrontEnd(const FrontEnd& from, FrontEnd& to) {
+  to.acSample = from.acSample;
+  to.previousInput = from.previousInput;
+  to.carrierPhase = from.carrierPhase;
+  to.nominalPhaseStep = from.nominalPhaseStep;
+  to.phaseStep = from.phaseStep;
+  to.linePosition = from.linePosition;
+  to.pllCoefficient = from.pllCoefficient;
+  to.afcCoefficient = from.afcCoefficient;
+  to.carrierOut = from.carrierOut;
+  to.subcarrier.y1 = from.subcarrier.y1;
+  to.subcarrier.y2 = from.subcarrier.y2;
+  to.demodOut = from.demodOut;
+}
+
+void CopyHistory(const std::array<float, 2>& from, std::array<float, 2>& to) {
+  to[0] = from[0];
+  to[1] = from[1];
+}
+
+}  // namespace
 
 Decoder::Decoder(const DecoderContext& context) : ctx_(context) {}
 
 int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
   if (sync_.lineSynced == 1 && run.Has(RunFile)) ShowProgress(run);
 
+  // One sample loop for each demodulator and lock, so that no sample tests them.
+  const bool lock = cfg_.lockMode != 0;
+  int16_t result;
+  if (cfg_.fm) {
+    result = lock ? SampleLoop<Demodulation::Fm, true>(hfData, run)
+                  : SampleLoop<Demodulation::Fm, false>(hfData, run);
+  } else if (cfg_.syncDemod == 0) {
+    result = lock ? SampleLoop<Demodulation::Envelope, true>(hfData, run)
+                  : SampleLoop<Demodulation::Envelope, false>(hfData, run);
+  } else if (cfg_.syncDemod < 2) {
+    result = lock ? SampleLoop<Demodulation::InPhase, true>(hfData, run)
+                  : SampleLoop<Demodulation::InPhase, false>(hfData, run);
+  } else {
+    result = lock ? SampleLoop<Demodulation::Magnitude, true>(hfData, run)
+                  : SampleLoop<Demodulation::Magnitude, false>(hfData, run);
+  }
+  samplesBefore_ += kBlockSamples;
+  return result;
+}
+
+// The front end, the demodulator and the line buffer work on local copies of
+// their records, written back before every step that reads the members
+// (line sync, the end of a line, a trace).
+template <Decoder::Demodulation kDemod, bool kLock>
+int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run) {
   // Nothing within a block starts or ends these watches.
   const bool subcarrierWatch = run.Has(RunStartSubcarrier);
   const bool stopToneWatch = run.Has(RunStartTone);
+  const bool resonator = kLock || subcarrierWatch;
+  const float lineLength = cfg_.lineLength;
+  const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
+
+  const Resonator resonatorTaps = subcarrierResonator_;
+  const EnvelopeFilterTaps envelopeTaps = envelopeFilter_;
+  FrontEnd f;
+  std::array<float, 2> products;
+  std::array<float, 2> quadrature;
+  int32_t fill;
+  auto writeBack = [&] {
+    CopyFrontEnd(f, front_);
+    CopyHistory(products, demod_.productHistory);
+    CopyHistory(quadrature, demod_.quadratureHistory);
+    lineFill_ = fill;
+  };
+  auto reload = [&] {
+    CopyFrontEnd(front_, f);
+    CopyHistory(demod_.productHistory, products);
+    CopyHistory(demod_.quadratureHistory, quadrature);
+    fill = lineFill_;
+  };
+  reload();
+
+  bool synced = sync_.lineSynced == 1;
   for (int i = 0; i < kBlockSamples; ++i) {
-    const int64_t sample = samplesBefore_ + i;
-    DcBlocker(hfData[i]);
-    AdvanceClock();
+    BlockDc(hfData[i], f.previousInput, f.acSample, 0.95, 0.9, 1e-6);
+    AdvanceClock(f);
 
-    if (cfg_.lockMode != 0 || subcarrierWatch) {
-      const float y1 = front_.subcarrier.y1;
-      const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
-      front_.carrierOut = y;
-      const bool upwardCrossing = y1 < 0 && y >= 0;
-      if (cfg_.lockMode != 0 && upwardCrossing) PhaseLock(y, y1);
-      if (subcarrierWatch) SubcarrierWatch(i, run);
-      front_.subcarrier.Shift(y);
+    if (resonator) {
+      const float y1 = f.subcarrier.y1;
+      const float y = f.subcarrier.Output(resonatorTaps, f.acSample);
+      f.carrierOut = y;
+      if (kLock && y1 < 0 && y >= 0) PhaseLock(f, y, y1, synced || sync_.syncState < 0);
+      if (subcarrierWatch) SubcarrierWatch(i, f.carrierOut, f.acSample, run);
+      f.subcarrier.Shift(y);
     }
 
-    if (cfg_.fm) {
-      DemodulateFm();
-    } else if (cfg_.syncDemod != 0 && sync_.lineSynced == 1) {
-      DemodulateSynchronous();
+    if constexpr (kDemod == Demodulation::Fm) {
+      f.demodOut = FmFrontEnd(demod_, f.acSample, fmScale);
+    } else if constexpr (kDemod == Demodulation::Envelope) {
+      f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     } else {
-      DemodulateEnvelope();
+      f.demodOut = synced ? SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
+                                f.carrierPhase, f.acSample, envelopeTaps, products, quadrature)
+                          : EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     }
-    if (stopToneWatch) StopToneWatch(i, run);
+    if (stopToneWatch) StopToneWatch(i, f.demodOut, run);
 
-    StoreInLineBuffer();
+    if (fill >= 0 && fill < kLineBufferLimit) {
+      lineBuffer_[static_cast<size_t>(fill)] = f.demodOut;
+      ++fill;
+    }
 
-    if (sync_.lineSynced == 0) {
+    const int64_t sample = samplesBefore_ + i;
+    if (!synced) {
+      writeBack();
       Acquire(sample, run);
+      reload();
+      synced = sync_.lineSynced == 1;
       continue;
     }
-    CalibrationPeaks(run);
-    if (front_.linePosition >= cfg_.lineLength && !EndOfLine(sample)) {
-      samplesBefore_ += kBlockSamples;
-      return -1;
+    if (cfg_.calib) CalibrationPeaks(f.acSample, run);
+    if (f.linePosition >= lineLength) {
+      writeBack();
+      const bool room = EndOfLine(sample);
+      reload();
+      if (!room) return -1;
     }
   }
-  samplesBefore_ += kBlockSamples;
+  writeBack();
   return 0;
 }
 
@@ -66,110 +149,8 @@ void Decoder::ShowProgress(const RunStatus& run) {
   }
 }
 
-void Decoder::DcBlocker(float x) {
-  BlockDc(x, front_.previousInput, front_.acSample, 0.95, 0.9, 1e-6);
-}
-
-void Decoder::AdvanceClock() {
-  front_.carrierPhase = F(static_cast<double>(front_.carrierPhase) + front_.phaseStep);
-  if (front_.carrierPhase >= 1.0f) {
-    front_.carrierPhase = F(front_.carrierPhase - 2.0);
-    front_.linePosition = F(front_.linePosition + 1.0);
-  }
-}
-
-// The lock aims at phase 0 on every upward zero crossing of the resonator;
-// called only at one, between y1 and y.
-void Decoder::PhaseLock(float y, float y1) {
-  const double crossing = y / (static_cast<double>(y) - y1) * front_.phaseStep;
-  const double error = front_.carrierPhase - crossing;
-  if (sync_.lineSynced == 1 || sync_.syncState < 0) {
-    front_.phaseStep = F(front_.phaseStep - error * front_.afcCoefficient);
-    const double low = 0.9 * front_.nominalPhaseStep;
-    const double high = 1.1 * front_.nominalPhaseStep;
-    // Written so that a NaN correction lands inside the band too.
-    if (!(front_.phaseStep >= low)) front_.phaseStep = F(low);
-    if (front_.phaseStep > high) front_.phaseStep = F(high);
-  }
-  front_.carrierPhase = F(crossing + error * front_.pllCoefficient);
-}
-
-// Measures the time between zero crossings of the tone.
-float Decoder::FmFrontEnd(float input, const FmScale& scale) {
-  demod_.fmDelay.Push(input);
-  const float* d = demod_.fmDelay.Newest();
-  if ((d[4] < 0) != (d[3] < 0)) {
-    const double m =
-        0.6174 * (static_cast<double>(d[4]) + d[3]) - 0.1592 * (static_cast<double>(d[5]) + d[2]) +
-        0.0526 * (static_cast<double>(d[6]) + d[1]) - 0.0106 * (static_cast<double>(d[7]) + d[0]);
-    double t;
-    if ((m < 0) != (d[3] < 0)) {
-      t = 1 - m / (d[3] - m);
-    } else {
-      t = -d[4] / (m - d[4]);
-    }
-    const double fraction = t * 0.5;
-    demod_.halfPeriod = F(demod_.halfPeriod + fraction);
-    if (demod_.halfPeriod > 1.0f) {
-      demod_.fmLevel =
-          F((scale.sampleRate / demod_.halfPeriod * 0.5 - scale.blackHz) / scale.shiftHz);
-    }
-    demod_.halfPeriod = F(1 - fraction);
-  } else {
-    demod_.halfPeriod = F(demod_.halfPeriod + 1.0);
-  }
-
-  auto& l = demod_.levelHistory;
-  const float smoothed = F((demod_.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
-  l[1] = l[0];
-  l[0] = demod_.fmLevel;
-  return smoothed;
-}
-
-void Decoder::DemodulateFm() {
-  front_.demodOut = FmFrontEnd(front_.acSample, FmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz});
-}
-
-void Decoder::DemodulateEnvelope() {
-  const double p = static_cast<double>(front_.acSample) * front_.acSample;
-  float power = F(envelopeFilter_.Apply(p, demod_.productHistory));
-  if (power < 1e-6) power = 0;
-  front_.demodOut = F(std::sqrt(static_cast<double>(power)));
-}
-
-// Multiplies the signal by the clock's sine and cosine, taken from the table.
-void Decoder::DemodulateSynchronous() {
-  const std::array<float, 512>& table = SineTable();
-  // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
-  auto clockSine = [&table](int64_t k) {
-    const int64_t index = ((k % 512) + 512) % 512;
-    const int64_t half = (k - index) / 512;
-    const double s = table[static_cast<size_t>(index)];
-    return (half & 1) != 0 ? s : -s;
-  };
-  const int64_t k = TruncInt32((static_cast<double>(front_.carrierPhase) + 1) * 512);
-  const double ac = front_.acSample;
-
-  const double inPhase = envelopeFilter_.Apply(clockSine(k) * ac, demod_.productHistory);
-  if (cfg_.syncDemod < 2) {
-    front_.demodOut = F(inPhase);
-    return;
-  }
-  const double quadrature =
-      envelopeFilter_.Apply(clockSine(k + 256) * ac, demod_.quadratureHistory);
-  front_.demodOut = F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
-}
-
-void Decoder::StoreInLineBuffer() {
-  if (lineFill_ >= 0 && lineFill_ < kLineBufferLimit) {
-    lineBuffer_[static_cast<size_t>(lineFill_)] = front_.demodOut;
-    ++lineFill_;
-  }
-}
-
-void Decoder::CalibrationPeaks(const RunStatus& run) {
-  if (!cfg_.calib) return;
-  const float t = F(static_cast<double>(front_.acSample) * run.sampleScale * 0.0078125);
+void Decoder::CalibrationPeaks(float acSample, const RunStatus& run) {
+  const float t = F(static_cast<double>(acSample) * run.sampleScale * 0.0078125);
   if (t > calibration_.peakMax) calibration_.peakMax = t;
   if (t < calibration_.peakMin) calibration_.peakMin = t;
 }

@@ -8,6 +8,7 @@
 #include "engine/decoder_state.h"
 #include "engine/decoder_trace.h"
 #include "engine/filter_design.h"
+#include "engine/front_end.h"
 #include "engine/run_status.h"
 #include "engine/stand_by.h"
 #include "picture/picture_kind.h"
@@ -108,22 +109,11 @@ class Decoder {
   void ShowSyncStatus(const RunStatus& run);
   void ShowProgress(const RunStatus& run);
 
-  // What turns a measured half period into a level.
-  struct FmScale {
-    double sampleRate = 0;  // fs'
-    float blackHz = 0, shiftHz = 0;
-  };
   FmScale ActiveFmScale() const;
 
-  void DcBlocker(float x);
-  void AdvanceClock();
-  void PhaseLock(float y, float y1);
-  // Steps 1 to 4 of the FM demodulator on one input sample; the smoothed level.
-  float FmFrontEnd(float input, const FmScale& scale);
-  void DemodulateFm();
-  void DemodulateEnvelope();
-  void DemodulateSynchronous();
-  void StoreInLineBuffer();
+  enum class Demodulation { Envelope, InPhase, Magnitude, Fm };
+  template <Demodulation kDemod, bool kLock>
+  int16_t SampleLoop(const float* hfData, RunStatus& run);
   void Acquire(int64_t sample, const RunStatus& run);
   void SyncSignalAndDetector();
   void PhasingLine(int64_t sample);
@@ -132,9 +122,9 @@ class Decoder {
   void DeclareLineSync(int64_t sample, const RunStatus& run);
   void AnnounceLineSync(const RunStatus& run);
   int32_t PlacedLineReach() const;
-  void CalibrationPeaks(const RunStatus& run);
-  void SubcarrierWatch(int i, RunStatus& run);
-  void StopToneWatch(int i, RunStatus& run);
+  void CalibrationPeaks(float acSample, const RunStatus& run);
+  void SubcarrierWatch(int i, float carrierOut, float acSample, RunStatus& run);
+  void StopToneWatch(int i, float demodOut, RunStatus& run);
   void EndAutomaticPicture(RunStatus& run);
   float StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale);
   bool ToneStandsOut(double sumA, double sumB, double sumC, double sumD) const;

@@ -93,7 +93,7 @@ void Decoder::ArmStandBy(bool startTone, RunStatus& run) {
   sb.standByTitleHold = 0;
 }
 
-Decoder::FmScale Decoder::ActiveFmScale() const {
+FmScale Decoder::ActiveFmScale() const {
   return FmScale{static_cast<double>(ctx_.settings.fsCorrection) * config::kNominalSampleRate,
                  ctx_.parameters.blackHz, ctx_.parameters.shiftHz};
 }
@@ -126,7 +126,7 @@ float Decoder::StartToneEnvelope(float blocked, int i, bool fm, const FmScale& s
     const float power = F(envelopeFilter_.Apply(p, f.squares) + 1e-8);
     return F(std::sqrt(static_cast<double>(power)));
   }
-  const float m = FmFrontEnd(F(blocked + Dither(i)), scale);
+  const float m = FmFrontEnd(demod_, F(blocked + Dither(i)), scale);
   f.removed = F(0.96 * f.removed + 0.98 * (static_cast<double>(m) - f.previousLevel));
   if (f.removed > -1e-8 && f.removed < 1e-8) f.removed = 0;
   f.previousLevel = m;
@@ -191,10 +191,10 @@ uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
 }
 
 // Evaluated once a block, at its first sample.
-void Decoder::SubcarrierWatch(int i, RunStatus& run) {
+void Decoder::SubcarrierWatch(int i, float carrierOut, float acSample, RunStatus& run) {
   StandByFilters& f = standBy_;
-  f.sum1 = Accumulate(f.sum1, front_.carrierOut);
-  f.sum2 = Accumulate(f.sum2, front_.acSample);
+  f.sum1 = Accumulate(f.sum1, carrierOut);
+  f.sum2 = Accumulate(f.sum2, acSample);
   if (i != 0) return;
   StandByState& sb = run.standBy;
   const config::StartupSettings& s = ctx_.settings;
@@ -210,10 +210,10 @@ void Decoder::SubcarrierWatch(int i, RunStatus& run) {
 }
 
 // Evaluated twice a block, at its first and its middle sample.
-void Decoder::StopToneWatch(int i, RunStatus& run) {
+void Decoder::StopToneWatch(int i, float demodOut, RunStatus& run) {
   StandByFilters& f = standBy_;
   const Resonator& r = toneResonators_.stopTone;
-  const double x = static_cast<double>(front_.demodOut) + Dither(i);
+  const double x = static_cast<double>(demodOut) + Dither(i);
   const float y1 = f.stopTone[0].Step(r, x, 1e-5);
   f.sum1 = Accumulate(f.sum1, f.stopTone[1].Step(r, y1, 1e-5));
   if (i != 0 && i != kHalfBlock) return;
@@ -243,7 +243,7 @@ void Decoder::FmTuningLevels(const float* block, float* levels) {
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
     BlockDc(x, front_.previousInput, front_.acSample, 0.95, 0.9, 1e-8);
-    levels[i] = FmFrontEnd(front_.acSample, scale);
+    levels[i] = FmFrontEnd(demod_, front_.acSample, scale);
   }
 }
 

@@ -12,23 +12,23 @@ void Decoder::WatchBlock(const float* hfData, RunStatus& run) {
   const bool stopToneWatch = run.Has(RunStartTone);
   const bool peaks = cfg_.calib && sync_.lineSynced == 1;
   if (subcarrierWatch || stopToneWatch || peaks) {
+    const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
+    FrontEnd& f = front_;
     for (int i = 0; i < kBlockSamples; ++i) {
-      DcBlocker(hfData[i]);
+      BlockDc(hfData[i], f.previousInput, f.acSample, 0.95, 0.9, 1e-6);
       if (subcarrierWatch) {
-        const float y = front_.subcarrier.Output(subcarrierResonator_, front_.acSample);
-        front_.carrierOut = y;
-        SubcarrierWatch(i, run);
-        front_.subcarrier.Shift(y);
+        const float y = f.subcarrier.Output(subcarrierResonator_, f.acSample);
+        f.carrierOut = y;
+        SubcarrierWatch(i, f.carrierOut, f.acSample, run);
+        f.subcarrier.Shift(y);
       }
       if (stopToneWatch) {
-        if (cfg_.fm) {
-          DemodulateFm();
-        } else {
-          DemodulateEnvelope();
-        }
-        StopToneWatch(i, run);
+        f.demodOut = cfg_.fm
+                         ? FmFrontEnd(demod_, f.acSample, fmScale)
+                         : EnvelopeDemodulator(f.acSample, envelopeFilter_, demod_.productHistory);
+        StopToneWatch(i, f.demodOut, run);
       }
-      if (peaks) CalibrationPeaks(run);
+      if (peaks) CalibrationPeaks(f.acSample, run);
     }
   }
   samplesBefore_ += kBlockSamples;

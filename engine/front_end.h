@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "base/numeric.h"
+#include "engine/decoder_state.h"
+#include "engine/filter_design.h"
+#include "engine/sine_table.h"
+
+namespace tolma::engine {
+
+// The per-sample steps of the front end and the demodulators, as functions of
+// their state records: the sample loop works on copies of the records that
+// the compiler can keep in registers for a whole block.
+
+inline void AdvanceClock(FrontEnd& f) {
+  f.carrierPhase = F(static_cast<double>(f.carrierPhase) + f.phaseStep);
+  if (f.carrierPhase >= 1.0f) {
+    f.carrierPhase = F(f.carrierPhase - 2.0);
+    f.linePosition = F(f.linePosition + 1.0);
+  }
+}
+
+// The lock aims at phase 0 on every upward zero crossing of the resonator;
+// called only at one, between y1 and y. The frequency follows only with
+// `correctFrequency` (line sync, or fax phasing).
+inline void PhaseLock(FrontEnd& f, float y, float y1, bool correctFrequency) {
+  const double crossing = y / (static_cast<double>(y) - y1) * f.phaseStep;
+  const double error = f.carrierPhase - crossing;
+  if (correctFrequency) {
+    f.phaseStep = F(f.phaseStep - error * f.afcCoefficient);
+    const double low = 0.9 * f.nominalPhaseStep;
+    const double high = 1.1 * f.nominalPhaseStep;
+    // Written so that a NaN correction lands inside the band too.
+    if (!(f.phaseStep >= low)) f.phaseStep = F(low);
+    if (f.phaseStep > high) f.phaseStep = F(high);
+  }
+  f.carrierPhase = F(crossing + error * f.pllCoefficient);
+}
+
+// The RMS value of the subcarrier.
+inline float EnvelopeDemodulator(float acSample, const EnvelopeFilterTaps& taps,
+                                 std::array<float, 2>& products) {
+  const double p = static_cast<double>(acSample) * acSample;
+  float power = F(taps.Apply(p, products));
+  if (power < 1e-6) power = 0;
+  return F(std::sqrt(static_cast<double>(power)));
+}
+
+// The signal times the clock's sine (and cosine for the magnitude), taken
+// from the table.
+template <bool kMagnitude>
+float SynchronousDemodulator(float carrierPhase, float acSample, const EnvelopeFilterTaps& taps,
+                             std::array<float, 2>& products, std::array<float, 2>& quadratures) {
+  const std::array<float, 512>& table = SineTable();
+  // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
+  auto clockSine = [&table](int64_t k) {
+    const int64_t index = ((k % 512) + 512) % 512;
+    const int64_t half = (k - index) / 512;
+    const double s = table[static_cast<size_t>(index)];
+    return (half & 1) != 0 ? s : -s;
+  };
+  const int64_t k = TruncInt32((static_cast<double>(carrierPhase) + 1) * 512);
+  const double ac = acSample;
+
+  const double inPhase = taps.Apply(clockSine(k) * ac, products);
+  if constexpr (!kMagnitude) {
+    return F(inPhase);
+  } else {
+    const double quadrature = taps.Apply(clockSine(k + 256) * ac, quadratures);
+    return F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
+  }
+}
+
+// What turns a measured FM half period into a level.
+struct FmScale {
+  double sampleRate = 0;  // fs'
+  float blackHz = 0, shiftHz = 0;
+};
+
+// Steps 1 to 4 of the FM demodulator on one input sample: measures the time
+// between zero crossings of the tone; the smoothed level.
+inline float FmFrontEnd(Demodulators& d, float input, const FmScale& scale) {
+  d.fmDelay.Push(input);
+  const float* x = d.fmDelay.Newest();
+  if ((x[4] < 0) != (x[3] < 0)) {
+    const double m =
+        0.6174 * (static_cast<double>(x[4]) + x[3]) - 0.1592 * (static_cast<double>(x[5]) + x[2]) +
+        0.0526 * (static_cast<double>(x[6]) + x[1]) - 0.0106 * (static_cast<double>(x[7]) + x[0]);
+    double t;
+    if ((m < 0) != (x[3] < 0)) {
+      t = 1 - m / (x[3] - m);
+    } else {
+      t = -x[4] / (m - x[4]);
+    }
+    const double fraction = t * 0.5;
+    d.halfPeriod = F(d.halfPeriod + fraction);
+    if (d.halfPeriod > 1.0f) {
+      d.fmLevel = F((scale.sampleRate / d.halfPeriod * 0.5 - scale.blackHz) / scale.shiftHz);
+    }
+    d.halfPeriod = F(1 - fraction);
+  } else {
+    d.halfPeriod = F(d.halfPeriod + 1.0);
+  }
+
+  auto& l = d.levelHistory;
+  const float smoothed = F((d.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
+  l[1] = l[0];
+  l[0] = d.fmLevel;
+  return smoothed;
+}
+
+}  // namespace tolma::engine
