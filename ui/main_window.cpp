@@ -221,6 +221,10 @@ void MainWindow::RunCommand(int id) {
     case 81:
       SubstituteLineCommand(p, tools_);
       break;
+    case 82:
+      p.enhancedDecoding = !p.enhancedDecoding;
+      p.updateMenuState();
+      break;
     case 91:
       ShowInformation(8, "Help");
       break;

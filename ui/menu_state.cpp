@@ -76,6 +76,7 @@ void UpdateMenuState(acquisition::Program& program, ToolState& tools) {
   }
   // Stand-by enables ->Active once it is waiting.
   Items(w, {65, 66}, false);
+  w.SetMenuItemChecked(82, program.enhancedDecoding);
   w.DrawMenuBar();
 }
 
