@@ -18,7 +18,14 @@ std::string CalibrationValuesText(const Program& program) {
                 static_cast<double>(d.lineSync().inputLineCount), d.progress().pictureLineCount,
                 subcarrier, correction, static_cast<double>(d.calibration().peakMin),
                 static_cast<double>(d.calibration().peakMax));
-  return text;
+  std::string all = text;
+  const enhanced::Receiver* receiver = program.enhancedDecoder.receiver();
+  if (program.decoding == &program.enhancedDecoder && receiver != nullptr) {
+    std::string own = receiver->ValuesText();
+    while (!own.empty() && own.back() == '\n') own.pop_back();
+    if (!own.empty()) all += "\n" + own;
+  }
+  return all;
 }
 
 }  // namespace tolma::acquisition

@@ -7,7 +7,8 @@
 namespace tolma::acquisition {
 
 // The Values box of the last run: counts, the tracked subcarrier, the measured
-// sampling-rate correction and the peak values.
+// sampling-rate correction and the peak values; after an enhanced run also
+// the lines of its receiver.
 std::string CalibrationValuesText(const Program& program);
 
 }  // namespace tolma::acquisition

@@ -148,6 +148,8 @@ int DecodeOne(const DecodeOptions& options, const Parameters& parameters, const 
   program->parameters = parameters.parameters;
   program->presets = parameters.presets;
   program->presetSelection = parameters.selection;
+  program->enhancedDecoding = options.enhanced;
+  program->enhancedDecoder.options.normalise = options.normalise;
 
   std::optional<TraceFile> trace;
   std::unique_ptr<TraceWriter> traceWriter;
@@ -262,6 +264,9 @@ int RunDecode(const std::vector<std::string>& args) {
   if (auto error = LoadConfiguration(options.changes, parameters, source)) {
     std::fprintf(stderr, "tolma-cli decode: %s\n", error->c_str());
     return kExitUsage;
+  }
+  if (auto error = CheckAptOnlyOptions(options, parameters.parameters.fmMode != 0)) {
+    return UsageError("decode", *error);
   }
   if (options.inputs.size() > 1) return DecodeBatch(options, parameters);
   const std::string& input = options.inputs.front();

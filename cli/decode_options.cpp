@@ -8,6 +8,7 @@ const char* const kDecodeUsage =
     "usage: tolma-cli decode IN.wav [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
     "                        [--quiet] [--trace FILE] [--resample]\n"
+    "                        [--enhanced [--normalise] [--false-colour OUT.png]]\n"
     "       tolma-cli decode IN1.wav IN2.wav... [--jobs N] [--out-dir DIR] [options]\n"
     "\n"
     "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
@@ -34,6 +35,15 @@ const char* const kDecodeUsage =
     "  --resample        take a recording of any rate and format (its first channel)\n"
     "                    and decode it as tolma-cli convert would turn it into an\n"
     "                    11025 Hz WAV file; the converted samples are held in memory\n"
+    "  --enhanced        decode with the enhanced receivers (APT, or fax with fmMode 1):\n"
+    "                    lines from the first sync on, through noise and fading, the\n"
+    "                    clock error measured and followed (no fsCorrection needed);\n"
+    "                    --values then adds what the receiver found\n"
+    "  --normalise       with --enhanced, APT: each channel's wedge 8 becomes white and\n"
+    "                    wedge 9 black\n"
+    "  --false-colour OUT.png\n"
+    "                    with --enhanced, APT: also write a false-colour picture of the\n"
+    "                    two channels, one row a line (one input only)\n"
     "\n"
     "Without --config, tolma.dat in the current folder is read when there is one,\n"
     "else the built-in defaults apply; --preset needs presets from such a file.\n"
@@ -51,7 +61,7 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
     };
     std::string v;
     if (a == "-o" || a == "--png" || a == "--config" || a == "--preset" || a == "--set" ||
-        a == "--trace" || a == "--out-dir" || a == "--jobs") {
+        a == "--trace" || a == "--out-dir" || a == "--jobs" || a == "--false-colour") {
       if (!value(v)) return "option " + a + " needs a value";
       if (a == "-o") options.bmpOutput = v;
       if (a == "--out-dir") options.outDir = v;
@@ -63,6 +73,7 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       }
       if (a == "--png") options.pngOutput = v;
       if (a == "--trace") options.traceOutput = v;
+      if (a == "--false-colour") options.falseColourOutput = v;
       if (a == "--config") options.changes.push_back({ParameterChange::Kind::Config, v});
       if (a == "--preset") options.changes.push_back({ParameterChange::Kind::Preset, v});
       if (a == "--set") {
@@ -77,6 +88,10 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.quiet = true;
     } else if (a == "--resample") {
       options.resample = true;
+    } else if (a == "--enhanced") {
+      options.enhanced = true;
+    } else if (a == "--normalise") {
+      options.normalise = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return "unknown option " + a;
     } else {
@@ -84,10 +99,34 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
     }
   }
   if (options.inputs.empty()) return "no input file";
+  if (!options.enhanced) {
+    if (options.normalise) return "--normalise belongs to the enhanced path: add --enhanced";
+    if (options.falseColourOutput) {
+      return "--false-colour belongs to the enhanced path: add --enhanced";
+    }
+  } else if (options.traceOutput) {
+    return "--trace follows the exact decoder's line sync; it does not go with --enhanced";
+  }
   if (options.inputs.size() > 1) {
     if (options.bmpOutput) return "-o names one picture; with several inputs use --out-dir";
     if (options.pngOutput) return "--png names one picture; it takes a single input";
     if (options.traceOutput) return "--trace names one file; it takes a single input";
+    if (options.falseColourOutput) {
+      return "--false-colour names one picture; it takes a single input";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAptOnlyOptions(const DecodeOptions& options, bool fax) {
+  if (!fax) return std::nullopt;
+  if (options.normalise) {
+    return "--normalise reads the telemetry wedges of APT; the parameters are set for fax "
+           "(fmMode 1)";
+  }
+  if (options.falseColourOutput) {
+    return "--false-colour needs the two channels of APT; the parameters are set for fax "
+           "(fmMode 1)";
   }
   return std::nullopt;
 }

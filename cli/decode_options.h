@@ -24,12 +24,20 @@ struct DecodeOptions {
   bool titles = false;
   bool quiet = false;
   bool resample = false;  // convert any recording to 11025 Hz mono first, in memory
+  bool enhanced = false;  // decode with the enhanced receivers
+  bool normalise = false;
+  std::optional<std::string> falseColourOutput;
 };
 
 // Parses the words after "decode"; an error text for a usage error, also for
-// an output that names one file (-o, --png, --trace) given with several inputs.
+// an output that names one file (-o, --png, --trace, --false-colour) given
+// with several inputs and for an option of the enhanced path without it.
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
                                               DecodeOptions& options);
+
+// Options that need an APT recording; an error text when the parameters
+// are set for fax.
+std::optional<std::string> CheckAptOnlyOptions(const DecodeOptions& options, bool fax);
 
 extern const char* const kDecodeUsage;
 

@@ -27,7 +27,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
     "                         [--subcarrier | --start-tone] [--save-bitmap] [--save-wave]\n"
-    "                         [--config FILE] [--preset N|NAME] [--set name=value]...\n"
+    "                         [--enhanced] [--config FILE] [--preset N|NAME]\n"
+    "                         [--set name=value]...\n"
     "\n"
     "Waits for a satellite's subcarrier (AM) or a fax start tone, decodes one picture,\n"
     "saves it and its audio under time-stamped names (bmp/MMDDHHMM.bmp and\n"
@@ -45,6 +46,8 @@ constexpr const char* kUsage =
     "  --start-tone      start at a fax start tone (the default in FM)\n"
     "  --save-bitmap     save each picture as BMP\n"
     "  --save-wave       save each picture's audio as WAV\n"
+    "  --enhanced        decode the pictures with the enhanced receivers (as decode\n"
+    "                    --enhanced); starts and ends are found as without it\n"
     "  --config, --preset, --set   as for decode, in the order given\n";
 
 // The signal handler may only set a flag; the loop does the stopping.
@@ -62,6 +65,7 @@ struct StandByOptions {
   std::optional<bool> startTone;
   bool saveBitmap = false;
   bool saveWave = false;
+  bool enhanced = false;
   std::vector<ParameterChange> changes;
 };
 
@@ -95,6 +99,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, StandByOp
       o.saveBitmap = true;
     } else if (a == "--save-wave") {
       o.saveWave = true;
+    } else if (a == "--enhanced") {
+      o.enhanced = true;
     } else {
       return "unknown option " + a;
     }
@@ -150,6 +156,7 @@ int RunStandBy(const std::vector<std::string>& args) {
   acquisition::Program program(window, parameters.settings);
   program.parameters = parameters.parameters;
   program.presets = parameters.presets;
+  program.enhancedDecoding = options.enhanced;
   const std::unique_ptr<platform::WaveInput> device = MakeDevice(options);
   program.waveInput = device.get();
   platform::BufferFullEvents events(
