@@ -9,6 +9,7 @@
 #include "engine/decoder.h"
 #include "engine/decoder_state.h"
 #include "enhanced/receiver.h"
+#include "enhanced/receiver_factory.h"
 #include "platform/window.h"
 
 namespace tolma::acquisition {
@@ -32,7 +33,7 @@ class EnhancedDecoder final : public PictureDecoder, private enhanced::LineSink 
 
   // Read at every set-up.
   enhanced::ReceiverOptions options;
-  ReceiverMaker makeReceiver;
+  ReceiverMaker makeReceiver = enhanced::MakeReceiver;
   // The receiver of the run set up last; none before the first.
   const enhanced::Receiver* receiver() const { return receiver_.get(); }
 

@@ -7,6 +7,8 @@
 #include "acquisition/wave_header.h"
 #include "resources/string_table.h"
 #include "support/decode_harness.h"
+#include "synth/apt_signal.h"
+#include "synth/wave_writer.h"
 #include "ui/no_line_hint.h"
 #include "ui/ui_fixture.h"
 
@@ -150,6 +152,33 @@ TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
   EXPECT_EQ(hint.icon, platform::MessageIcon::Exclamation);
   for (const char* advice : {"Manual Sync", "--realtime", "Edit \xE2\x96\xB8 Enhanced Decoding"}) {
     EXPECT_NE(hint.text.find(advice), std::string::npos) << advice;
+  }
+}
+
+// Edit > Enhanced Decoding is a checked item; the file runs set up while it
+// is checked decode a pass too weak for the exact decoder.
+TEST_F(MainWindowTest, EnhancedDecodingChoosesTheDecoderOfTheFileRuns) {
+  StartIn("ui-enhanced", Configuration());
+  synth::AptOptions o;
+  o.lines = 30;
+  o.snrDb = 0;
+  o.seed = 4;
+  o.leadSeconds = o.tailSeconds = 1;
+  const std::vector<uint8_t> bytes = *synth::EncodeWave(synth::SynthesiseApt(o).samples, 8);
+  std::ofstream("weak.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  EXPECT_FALSE(window_->menuChecked[82]);
+  for (const bool enhanced : {false, true, false}) {
+    SCOPED_TRACE(enhanced ? "enhanced" : "exact");
+    if (program().enhancedDecoding != enhanced) main_->OnCommand(82);
+    EXPECT_EQ(window_->menuChecked[82], enhanced);
+    window_->fileChoices.push_back("weak.wav");
+    main_->OnCommand(5);
+    main_->OnCommand(20);
+    EXPECT_EQ(program().picture.pictureValid, enhanced ? 1 : 0);
+    if (enhanced) {
+      EXPECT_GE(program().picture.linesInPicture, o.lines - 1);
+    }
   }
 }
 
