@@ -13,7 +13,7 @@ constexpr int kSampleRate = static_cast<int>(config::kNominalSampleRate);
 // The video low pass: its -6 dB point and length. Below the 2080 Hz of the
 // word rate: from 10 dB down, the noise it takes away is worth more than the
 // sharpness of the finest detail.
-constexpr double kVideoHz = 1400;
+constexpr double kVideoHz = 1000;
 constexpr int kVideoTaps = 15;
 // The carrier's phase is averaged over 40 ms: long enough to be clean at
 // -3 dB, short enough to follow a subcarrier that is off by a few hertz.
@@ -45,7 +45,9 @@ constexpr int kBackLines = 4;
 }  // namespace
 
 void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
-                        const ReceiverOptions& /*options*/) {
+                        const ReceiverOptions& options) {
+  normalise_ = options.normalise;
+  telemetry_.Reset();
   CoherentDemodulatorDesign design =
       DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
   nominalPeriod_ = kSampleRate / kLinesPerSecond;
@@ -230,6 +232,8 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
         static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain);
     x0 = x1;
   }
+  telemetry_.AddLine(levels_);
+  if (normalise_ && telemetry_.HaveLevels()) Normalise();
   PlacedLine placed;
   placed.levels = levels_.data();
   placed.count = kWordsPerLine;
@@ -243,7 +247,18 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   sink.Line(placed);
 }
 
+void AptReceiver::Normalise() {
+  for (int c = 0; c < TelemetryReader::kChannels; ++c) {
+    const WedgeLevels& w = telemetry_.Levels()[static_cast<size_t>(c)];
+    const double gain = 1 / (w.white - w.black);
+    const auto first = levels_.begin() + c * kChannelWords;
+    std::transform(first, first + kChannelWords, first,
+                   [&](float v) { return static_cast<float>((v - w.black) * gain); });
+  }
+}
+
 void AptReceiver::Unlock() {
+  telemetry_.Break();
   // Search again from just after the last line seen, or past a false lock.
   const double restart =
       lastGood_ >= 0 ? record_[lastGood_].start + anchorPeriod_ / 2 : anchorStart_ + anchorPeriod_;
@@ -262,9 +277,25 @@ ReceiverStatus AptReceiver::Status() const {
 }
 
 std::string AptReceiver::ValuesText() const {
-  char text[96];
-  std::snprintf(text, sizeof text, "Sample-rate error %+.0f ppm", status_.clockErrorPpm);
-  return text;
+  char line[96];
+  std::string text;
+  for (int c = 0; c < TelemetryReader::kChannels; ++c) {
+    const int id = telemetry_.ChannelIds()[static_cast<size_t>(c)];
+    if (id == 0) {
+      std::snprintf(line, sizeof line, "Channel %c: not read\n", 'A' + c);
+    } else {
+      std::snprintf(line, sizeof line, "Channel %c: AVHRR %s, %s\n", 'A' + c, AvhrrChannelName(id),
+                    AvhrrBandName(id));
+    }
+    text += line;
+  }
+  if (status_.synced) {
+    std::snprintf(line, sizeof line, "Sample-rate error %+.0f ppm (%.1f Hz)", status_.clockErrorPpm,
+                  kSampleRate * (1 + status_.clockErrorPpm * 1e-6));
+  } else {
+    std::snprintf(line, sizeof line, "Sample-rate error not measured");
+  }
+  return text + line;
 }
 
 }  // namespace tolma::enhanced::apt

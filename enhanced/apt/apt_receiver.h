@@ -11,6 +11,7 @@
 #include "enhanced/apt/line_record.h"
 #include "enhanced/apt/sync_correlator.h"
 #include "enhanced/apt/sync_search.h"
+#include "enhanced/apt/telemetry_reader.h"
 #include "enhanced/receiver.h"
 
 namespace tolma::enhanced::apt {
@@ -22,7 +23,9 @@ namespace tolma::enhanced::apt {
 // that fit over the lines on both sides, so noise on one sync moves nothing
 // and the clock error is followed without any correction factor. Lines wait
 // for the measurements of a few lines after them; through a fade they are
-// carried on the fit and placed once the syncs come back.
+// carried on the fit and placed once the syncs come back. The telemetry
+// frame read from the placed lines gives the channel ids and, when asked,
+// each channel's white and black.
 class AptReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
@@ -42,6 +45,7 @@ class AptReceiver final : public Receiver {
   std::optional<LineFit> Placement(int64_t line) const;
   void PlaceReady(LineSink& sink, bool flushing);
   void Place(int64_t line, LineSink& sink);
+  void Normalise();
   void Unlock();
   void ScheduleNext();
 
@@ -51,6 +55,8 @@ class AptReceiver final : public Receiver {
   LevelHistory history_;
   LineRecord record_;
   std::vector<float> levels_;
+  TelemetryReader telemetry_;
+  bool normalise_ = false;
   double nominalPeriod_ = 0;
   int64_t samplesIn_ = 0;
   int64_t due_ = 0;  // history end at which Advance has something to do

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dsp/gaussian_noise.h"
@@ -26,11 +27,13 @@ struct Collected final : LineSink {
 struct Decoded {
   Collected lines;
   ReceiverStatus status;
+  std::string values;
 };
 
-Decoded Decode(const std::vector<float>& samples, size_t block = 8192) {
+Decoded Decode(const std::vector<float>& samples, size_t block = 8192,
+               ReceiverOptions options = {}) {
   AptReceiver receiver;
-  receiver.Reset(config::ParameterSet{}, ReceiverOptions{});
+  receiver.Reset(config::ParameterSet{}, options);
   Decoded d;
   for (size_t i = 0; i < samples.size(); i += block) {
     const size_t n = std::min(block, samples.size() - i);
@@ -38,6 +41,7 @@ Decoded Decode(const std::vector<float>& samples, size_t block = 8192) {
   }
   receiver.Flush(d.lines);
   d.status = receiver.Status();
+  d.values = receiver.ValuesText();
   return d;
 }
 
@@ -97,6 +101,9 @@ TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
       // Within a sample or two from the first line to the last: no slant.
       ExpectLinesAt(d.lines, r, 2);
       EXPECT_NEAR(d.status.clockErrorPpm, ppm, 30);
+      const size_t at = d.values.find("Sample-rate error ");
+      ASSERT_NE(at, std::string::npos) << d.values;
+      EXPECT_NEAR(std::stod(d.values.substr(at + 18)), ppm, 30) << d.values;
     }
   }
 }
@@ -126,12 +133,63 @@ TEST(AptReceiver, CarriesTheLinesThroughAFade) {
   }
 }
 
+// The mean of one channel's telemetry columns over the inner lines of a wedge
+// (1-16) of the frame that starts at line `frame`.
+double WedgeLevel(const Collected& lines, int channel, int frame, int wedge) {
+  double sum = 0;
+  int n = 0;
+  for (int y = frame + 8 * (wedge - 1) + 1; y < frame + 8 * wedge - 1; ++y) {
+    const auto& row = lines.rows[static_cast<size_t>(y)];
+    for (int w = 1000; w < 1030; ++w) {
+      sum += row[static_cast<size_t>(channel * 1040 + w)];
+      ++n;
+    }
+  }
+  return sum / n;
+}
+
+TEST(AptReceiver, ReadsTheTelemetryFrame) {
+  for (const double snrDb : {10.0, 0.0}) {
+    SCOPED_TRACE(testing::Message() << snrDb << " dB, seed 4");
+    synth::Recording r = synth::SynthesiseApt(Pass(300, snrDb, 4));
+    // Channel B comes in weaker than channel A, its sync B with it: only its
+    // own wedges tell its white and black.
+    for (int k = 0; k < r.truth.height; ++k) {
+      const double line = r.pictureStart + k * r.samplesPerLine;
+      for (auto n = static_cast<size_t>(line + r.samplesPerLine / 2);
+           n < static_cast<size_t>(line + r.samplesPerLine); ++n)
+        r.samples[n] *= 0.6f;
+    }
+    const Decoded plain = Decode(r.samples);
+    const Decoded normalised = Decode(r.samples, 8192, ReceiverOptions{.normalise = true});
+    ASSERT_EQ(plain.lines.rows.size(), 300u);
+    ASSERT_EQ(normalised.lines.rows.size(), 300u);
+    // The synthesised satellite sends channels 2 and 4.
+    for (const Decoded* d : {&plain, &normalised}) {
+      EXPECT_NE(d->values.find("Channel A: AVHRR 2, near infrared"), std::string::npos)
+          << d->values;
+      EXPECT_NE(d->values.find("Channel B: AVHRR 4, thermal infrared"), std::string::npos)
+          << d->values;
+    }
+    // The second frame, read well after the first has been found.
+    for (int c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c == 0 ? "channel A" : "channel B");
+      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 8), 1, 0.08);
+      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 9), 0, 0.08);
+      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 4), 0.5, 0.08);
+    }
+    EXPECT_LT(WedgeLevel(plain.lines, 1, 128, 8), 0.85);
+  }
+}
+
 TEST(AptReceiver, PlacesNothingInNoise) {
   std::vector<float> noise(11025 * 20, 0.0f);
   dsp::AddWhiteNoise(noise, 0.1, 0, 9);
   const Decoded d = Decode(noise);
   EXPECT_TRUE(d.lines.rows.empty()) << "seed 9";
   EXPECT_FALSE(d.status.synced);
+  EXPECT_NE(d.values.find("Channel A: not read"), std::string::npos) << d.values;
+  EXPECT_NE(d.values.find("Sample-rate error not measured"), std::string::npos) << d.values;
 }
 
 }  // namespace
