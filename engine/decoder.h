@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/parameter_set.h"
+#include "engine/column_map.h"
 #include "engine/decoder_state.h"
 #include "engine/decoder_trace.h"
 #include "engine/filter_design.h"
@@ -154,6 +155,8 @@ class Decoder {
   Calibration calibration_;
   std::array<float, kLineBufferSize> lineBuffer_{};
   int32_t lineFill_ = 0;
+  ColumnMap columns1_;
+  ColumnMap columns2_;
 
   int16_t lastPercentShown_ = 0;
   int64_t samplesBefore_ = 0;  // samples of the run before the current block

@@ -18,6 +18,8 @@ void Count(float* histogram, int32_t bin, int32_t low) {
 // What the pixel loop of one row needs.
 struct RowWriter {
   const float* L;
+  const int32_t* starts1;  // column maps of the two channels
+  const int32_t* starts2;
   uint8_t* row;
   int width;
   int direction;
@@ -29,30 +31,46 @@ struct RowWriter {
   int ns;
   int firstShift;
   int pixelBitOffset;
-
-  double SumAt(double position) const {
-    int32_t k = TruncInt32(position);
-    if (k > kLineBufferLimit) k = kLineBufferLimit;
-    if (k < 0) k = 0;
-    return static_cast<double>(L[k]) + 2.0 * L[k + 1] + 2.0 * L[k + 2] + L[k + 3];
-  }
-  int16_t BrightnessIndex(double lum) const {
-    int16_t p = TruncInt16(lum * m.brightnessScale);
-    if (p > m.brightnessMax) p = m.brightnessMax;
-    if (p < 0) p = 0;
-    return p;
-  }
 };
 
-// One loop per kind of picture, so that no pixel tests the mode.
+// One loop per kind of picture, so that no pixel tests the mode. The mapping
+// is read into locals first: a byte store into the row may alias anything,
+// and would make every pixel read it again.
 template <bool kColour, bool kTwoChannels, bool kPacked, bool kCalib>
 void WritePixels(const RowWriter& w) {
+  const float* const L = w.L;
+  const int32_t* const starts1 = w.starts1;
+  const int32_t* const starts2 = w.starts2;
+  uint8_t* const row = w.row;
+  const int width = w.width;
+  const int direction = w.direction;
+  const double characteristic = w.characteristic;
+  const double linear = 1 - characteristic;
   const PictureMapping& m = w.m;
-  for (int x = 0; x < w.width; ++x) {
-    const double sum1 = w.SumAt(x * static_cast<double>(m.pixelStep1) + m.channelOffset1);
+  const double gain1 = m.gain1, bias1 = m.bias1, gain2 = m.gain2, bias2 = m.bias2;
+  const double brightnessScale = m.brightnessScale;
+  const int16_t brightnessMax = m.brightnessMax;
+  const double colourScale = m.colourScale;
+  const int16_t colourMax = m.colourMax;
+  const int brightnessMultiplier = m.brightnessMultiplier;
+  const int bpp = w.bpp, perByte = w.perByte, ns = w.ns, firstShift = w.firstShift;
+  const int pixelBitOffset = w.pixelBitOffset;
+
+  auto sumFrom = [L](int32_t k) {
+    return static_cast<double>(L[k]) + 2.0 * L[k + 1] + 2.0 * L[k + 2] + L[k + 3];
+  };
+  auto brightnessIndex = [&](double lum) {
+    int16_t p = TruncInt16(lum * brightnessScale);
+    if (p > brightnessMax) p = brightnessMax;
+    if (p < 0) p = 0;
+    return p;
+  };
+
+  for (int x = 0; x < width; ++x) {
+    const double sum1 = sumFrom(starts1[x]);
     double sum2 = 0;
     if constexpr (kTwoChannels) {
-      sum2 = w.SumAt(x * static_cast<double>(m.pixelStep2) + m.channelOffset2);
+      sum2 = sumFrom(starts2[x]);
     } else if constexpr (kColour) {
       sum2 = sum1;
     }
@@ -61,33 +79,33 @@ void WritePixels(const RowWriter& w) {
     double lum;
     double c = 0;
     if constexpr (kColour) {
-      double b = m.gain1 * sum1 + m.bias1;
+      double b = gain1 * sum1 + bias1;
       if (b < 0) b = 0;
-      lum = std::sqrt(b) * w.characteristic + (1 - w.characteristic) * b;
-      p = w.BrightnessIndex(lum);
-      c = m.gain2 * sum2 + m.bias2;
-      int16_t p2 = TruncInt16(c * m.colourScale);
-      if (p2 > m.colourMax) p2 = m.colourMax;
+      lum = std::sqrt(b) * characteristic + linear * b;
+      p = brightnessIndex(lum);
+      c = gain2 * sum2 + bias2;
+      int16_t p2 = TruncInt16(c * colourScale);
+      if (p2 > colourMax) p2 = colourMax;
       if (p2 < 0) p2 = 0;
-      w.row[w.direction * x] = static_cast<uint8_t>((m.brightnessMultiplier * p + (p2 & 7)) & 255);
+      row[direction * x] = static_cast<uint8_t>((brightnessMultiplier * p + (p2 & 7)) & 255);
     } else {
-      double b = (m.gain2 * sum2 + m.bias2) + (m.gain1 * sum1 + m.bias1);
+      double b = (gain2 * sum2 + bias2) + (gain1 * sum1 + bias1);
       if (b < 0) b = 0;
-      lum = std::sqrt(b) * w.characteristic + (1 - w.characteristic) * b;
-      p = w.BrightnessIndex(lum);
+      lum = std::sqrt(b) * characteristic + linear * b;
+      p = brightnessIndex(lum);
       if constexpr (!kPacked) {
-        w.row[w.direction * x] = static_cast<uint8_t>(p);
+        row[direction * x] = static_cast<uint8_t>(p);
       } else {
         // Packed pixels: N-S rows fill each byte from its high bits, S-N rows
         // from its low bits.
-        const int n = x + w.pixelBitOffset;
-        const int r = n % w.perByte;
-        uint8_t& byte = w.row[w.direction * (n * w.bpp / 8)];
+        const int n = x + pixelBitOffset;
+        const int r = n % perByte;
+        uint8_t& byte = row[direction * (n * bpp / 8)];
         if (r != 0 || x == 0) {
-          const int shift = r * w.bpp * (1 - 2 * w.ns) + w.firstShift;
+          const int shift = r * bpp * (1 - 2 * ns) + firstShift;
           byte = static_cast<uint8_t>(byte | (p << shift));
         } else {
-          byte = static_cast<uint8_t>(p << w.firstShift);
+          byte = static_cast<uint8_t>(p << firstShift);
         }
       }
     }
@@ -151,9 +169,16 @@ bool Decoder::PictureLineOutput() {
 void Decoder::WriteRow() {
   const int bpp = cfg_.bitsPerPixel;
   const int ns = cfg_.northToSouth ? 1 : 0;
+  const int width = ctx_.picture.pictureWidth;
+  const int32_t* starts1 = columns1_.For(width, mapping_.pixelStep1, mapping_.channelOffset1);
+  const int32_t* starts2 = cfg_.channelCount == 2
+                               ? columns2_.For(width, mapping_.pixelStep2, mapping_.channelOffset2)
+                               : nullptr;
   const RowWriter w{lineBuffer_.data(),
+                    starts1,
+                    starts2,
                     ctx_.picture.bits.data() + progress_.rowPointer,
-                    ctx_.picture.pictureWidth,
+                    width,
                     progress_.pixelDirection,
                     cfg_.characteristic,
                     mapping_,
