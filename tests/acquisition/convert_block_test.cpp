@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "acquisition/convert_block.h"
@@ -12,7 +14,29 @@ namespace tolma {
 namespace {
 
 constexpr int kBlock = engine::kBlockSamples;
-const float kScales[] = {128.0f, static_cast<float>(128.0 / 1.5), 1.0f};
+// Usual scales, scales whose quotients round, and scales at and past the
+// ends of the float range, where the conversion must still round as the
+// double formula does.
+const float kScales[] = {128.0f,
+                         static_cast<float>(128.0 / 1.5),
+                         1.0f,
+                         3.0f,
+                         0.37f,
+                         -7.1f,
+                         1e29f,
+                         3e35f,
+                         1e-29f,
+                         1e-37f,
+                         1e-40f,
+                         0.0f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+
+// Bit for bit, so that NaNs and the signs of zeros count too.
+uint32_t Bits(float v) {
+  return std::bit_cast<uint32_t>(v);
+}
 
 TEST(ConvertBlock, EightBitSamplesAreOffsetBinary) {
   std::vector<uint8_t> raw(kBlock);
@@ -25,7 +49,8 @@ TEST(ConvertBlock, EightBitSamplesAreOffsetBinary) {
     std::array<float, kBlock> out{};
     acquisition::ConvertBlock(raw.data(), 1, scale, out.data());
     for (int i = 0; i < kBlock; ++i) {
-      ASSERT_EQ(out[i], static_cast<float>((static_cast<int>(raw[i]) - 128) / double{scale}))
+      ASSERT_EQ(Bits(out[i]),
+                Bits(static_cast<float>((static_cast<int>(raw[i]) - 128) / double{scale})))
           << "sample " << i;
     }
   }
@@ -52,7 +77,7 @@ TEST(ConvertBlock, SixteenBitSamplesAreSignedLittleEndian) {
       std::array<float, kBlock> out{};
       acquisition::ConvertBlock(raw.data(), 2, scale, out.data());
       for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(out[i], static_cast<float>(values[i] / 256.0 / double{scale}))
+        ASSERT_EQ(Bits(out[i]), Bits(static_cast<float>(values[i] / 256.0 / double{scale})))
             << "value " << values[i];
       }
     }
