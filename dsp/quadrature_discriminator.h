@@ -1,0 +1,71 @@
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace tolma::dsp {
+
+// The coefficients of a quadrature FM discriminator.
+struct QuadratureDiscriminatorDesign {
+  double centreHz = 0;               // mixing frequency: a tone here reads as centreHz
+  double sampleRate = 0;             // of the input, Hz
+  int decimation = 1;                // input samples per output, >= 1
+  std::vector<float> channelTaps;    // low pass at the input rate, over the mixed signal
+  std::vector<float> smoothingTaps;  // low pass at the output rate, over the lag product
+};
+
+// A discriminator for tones within halfBandwidthHz of centreHz whose
+// frequency changes no faster than smoothingHz. halfBandwidthHz must lie in
+// (0, sampleRate / 2 / decimation], smoothingHz in (0, sampleRate / 2 /
+// decimation]; otherwise std::invalid_argument.
+QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, double halfBandwidthHz,
+                                                            double smoothingHz, double sampleRate,
+                                                            int decimation);
+
+// Real samples in, instantaneous frequency out: the input is mixed down to
+// complex baseband at the centre, low-passed to the channel and decimated;
+// the product of each baseband sample with the conjugate of the one before
+// turns the phase step into an angle, and that product is smoothed before
+// its angle is taken. Smoothing the product, not the angle, weights each
+// step by the signal's power, so a fade or a noise click (where the phase
+// jumps by a turn) moves the output far less than it would after the angle.
+class QuadratureDiscriminator {
+ public:
+  explicit QuadratureDiscriminator(QuadratureDiscriminatorDesign design);
+
+  void Reset();
+  // Takes one input sample; every decimation-th call writes the frequency
+  // in Hz to hz and returns true.
+  bool Step(float x, float& hz);
+  // Steps over a block and returns how many frequencies it wrote to hz,
+  // which must hold in.size() / decimation + 1.
+  size_t Process(std::span<const float> in, std::span<float> hz);
+  // Power of the smoothed lag product behind the last output, in squared
+  // input units: about the square of the tone's amplitude / 4, 0 in silence.
+  float Power() const { return power_; }
+  int Decimation() const { return design_.decimation; }
+  // An output written at input sample n describes the signal at input time
+  // n - Delay().
+  double Delay() const;
+
+ private:
+  std::complex<float> NextProduct(std::complex<float> baseband);
+
+  QuadratureDiscriminatorDesign design_;
+  std::vector<float> channelTaps_;  // reversed for the dot products
+  std::vector<float> smoothingTaps_;
+  // Doubled rings, so every dot product reads one contiguous run.
+  std::vector<float> channelI_, channelQ_, productI_, productQ_;
+  size_t channelPosition_ = 0;
+  size_t productPosition_ = 0;
+  std::complex<double> rotation_;  // e^(-j 2 pi centre / rate)
+  std::complex<double> phasor_{1, 0};
+  int phasorSteps_ = 0;
+  int phase_ = 0;  // input samples since the last output
+  std::complex<float> previous_{0, 0};
+  float power_ = 0;
+};
+
+}  // namespace tolma::dsp

@@ -1,0 +1,40 @@
+#include "enhanced/fax/alternation.h"
+
+#include <cmath>
+
+namespace tolma::enhanced::fax {
+namespace {
+
+// Half periods a stretch: long enough to pass over noise, short enough that
+// a tone off by a part in a thousand keeps its phase.
+constexpr int kStretchHalves = 24;
+
+// The mean of alternately signed half periods from `start`.
+double Alternation(const LevelHistory& h, double start, double halfPeriod) {
+  double sum = 0;
+  for (int k = 0; k < kStretchHalves; ++k) {
+    const double a = start + k * halfPeriod;
+    const double mean = h.MeanLevel(a, a + halfPeriod);
+    sum += (k % 2 == 0) ? mean : -mean;
+  }
+  return sum / kStretchHalves;
+}
+
+}  // namespace
+
+double AlternationScore(const LevelHistory& history, double from, double to, double halfPeriod) {
+  const double stretch = kStretchHalves * halfPeriod;
+  double sum = 0;
+  int stretches = 0;
+  // In phase and half a half-period on: whatever the tone's phase, the
+  // magnitude of the two stays within a factor of 1.5 or so.
+  for (double a = from; a + stretch + halfPeriod / 2 <= to; a += stretch) {
+    const double i = Alternation(history, a, halfPeriod);
+    const double q = Alternation(history, a + halfPeriod / 2, halfPeriod);
+    sum += std::sqrt(i * i + q * q);
+    ++stretches;
+  }
+  return stretches > 0 ? sum / stretches : 0;
+}
+
+}  // namespace tolma::enhanced::fax

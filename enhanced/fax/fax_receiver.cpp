@@ -1,0 +1,364 @@
+#include "enhanced/fax/fax_receiver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "base/numeric.h"
+#include "enhanced/fax/alternation.h"
+
+namespace tolma::enhanced::fax {
+namespace {
+
+// Input samples per discriminator output: the fax band and its sidebands fit
+// in half the input rate.
+constexpr int kDecimation = 2;
+// The discriminator passes the tone's swing, a tuning offset and the
+// sidebands of the picture.
+constexpr double kSidebandHz = 800;
+// Line periods outside these give no line: nothing a fax sends, and the
+// history would grow without need.
+constexpr double kShortestLineSeconds = 0.05;
+constexpr double kLongestLineSeconds = 2.5;
+
+// Acquisition: a mark must stand out this clearly, phasing must last this
+// many lines, and without phasing this many marked lines in a row lock.
+constexpr double kAcquireScore = 0.4;
+constexpr int kMinPhasingLines = 5;
+constexpr int kMaxPhasingLines = 150;
+constexpr int kMarkedLinesToLock = 8;
+constexpr int kMissesAllowed = 3;
+// The end of phasing: a line this much darker than the phasing lines, and
+// this many of them; or this many lines without a decision (faded).
+constexpr double kPhasingDarker = 0.08;
+constexpr int kPictureLinesToConfirm = 2;
+constexpr int kUndecidedLines = 8;
+// Locked: a mark that counts for the fit.
+constexpr double kTrackScore = 0.25;
+// A line whose discriminator power falls below this share of the usual is
+// faded: its mark, whatever it shows, is not measured.
+constexpr double kFadedPower = 0.2;
+// Lines measured ahead of the line placed, so the fit sees both sides of it.
+constexpr int kLookahead = 4;
+// The weight left to a mark after one more line: about a hundred lines count.
+constexpr double kKeep = 0.99;
+// How far a mark may lie from where it is expected, as a share of the line.
+constexpr double kWindowShare = 0.01;
+// The stop tone alternates black and white at this rate; lines in a row that
+// show it this clearly end the picture.
+constexpr double kStopToneHz = 450;
+constexpr double kStopToneScore = 0.15;
+constexpr int kStopToneLines = 2;
+// Lines of levels kept: the run that locks, the lookahead and some slack.
+constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) + kLookahead + 8;
+
+double Clamp(double v, double lo, double hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
+void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOptions&) {
+  const double rate = config::kNominalSampleRate;
+  const double lineSamples =
+      static_cast<double>(parameters.lineLength) / parameters.subcarrierHz * rate;
+  blackHz_ = parameters.blackHz;
+  shiftHz_ = parameters.shiftHz;
+  decimation_ = kDecimation;
+  const double centreHz = blackHz_ + shiftHz_ / 2;
+  const double halfBandwidth = std::fabs(shiftHz_) / 2 + kSidebandHz;
+  const int pixels = std::clamp<int>(parameters.pixelsPerLine, 10, 4000);
+  active_ = std::isfinite(lineSamples) && lineSamples >= kShortestLineSeconds * rate &&
+            lineSamples <= kLongestLineSeconds * rate && std::fabs(shiftHz_) >= 10 &&
+            centreHz - halfBandwidth > 0 && centreHz + halfBandwidth < rate / 2 &&
+            halfBandwidth <= rate / 2 / kDecimation;
+  status_ = {};
+  status_.lineSamples = active_ ? lineSamples : 0;
+  stage_ = active_ ? Stage::Searching : Stage::Idle;
+  needed_ = std::numeric_limits<int64_t>::max();
+  offsetSum_ = noiseSum_ = readingWeight_ = 0;
+  if (!active_) return;
+
+  // The picture changes no faster than half its pixel rate.
+  const double pixelRate = pixels / (lineSamples / rate);
+  const double smoothingHz = std::min(pixelRate / 2, halfBandwidth);
+  discriminator_.emplace(
+      dsp::DesignQuadratureDiscriminator(centreHz, halfBandwidth, smoothingHz, rate, kDecimation));
+  nominalPeriod_ = lineSamples / kDecimation;
+  shape_ = MarkShapeFor(nominalPeriod_, parameters.syncPolarity);
+  window_ = std::max(3.0, kWindowShare * nominalPeriod_);
+  stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
+  history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * nominalPeriod_)));
+  runMarks_.clear();
+  runMarks_.reserve(kMaxPhasingLines + kMarkedLinesToLock + kMissesAllowed + 2);
+  levels_.assign(static_cast<size_t>(pixels), 0.0f);
+  searchFrom_ = 0;
+  needed_ = 0;
+}
+
+void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
+  if (!active_) return;
+  float hz = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!discriminator_->Step(samples[i], hz)) continue;
+    const double level = Clamp((hz - blackHz_) / shiftHz_, -0.5, 1.5);
+    history_.Push(static_cast<float>(level), discriminator_->Power());
+    if (history_.Count() >= needed_) Advance(sink, false);
+  }
+}
+
+void FaxReceiver::Flush(LineSink& sink) {
+  if (active_) Advance(sink, true);
+}
+
+void FaxReceiver::Advance(LineSink& sink, bool end) {
+  for (;;) {
+    needed_ = std::numeric_limits<int64_t>::max();
+    bool progressed = false;
+    switch (stage_) {
+      case Stage::Idle:
+      case Stage::Finished:
+        break;
+      case Stage::Searching:
+        progressed = Search();
+        break;
+      case Stage::Following:
+        progressed = Follow();
+        break;
+      case Stage::Locked:
+        progressed = MeasureLocked(end) || EmitLine(sink, end);
+        break;
+    }
+    if (!progressed) return;
+  }
+}
+
+bool FaxReceiver::Search() {
+  const int64_t from = static_cast<int64_t>(std::floor(searchFrom_));
+  const int64_t to = from + static_cast<int64_t>(nominalPeriod_) - 1;
+  const int64_t need = to + static_cast<int64_t>(std::ceil(MarkReach(shape_))) + 1;
+  if (history_.Count() < need) {
+    needed_ = need;
+    return false;
+  }
+  const MarkReading mark = FindMark(history_, shape_, from, to);
+  if (mark.score >= kAcquireScore)
+    StartRun(mark);
+  else
+    searchFrom_ += nominalPeriod_;
+  return true;
+}
+
+void FaxReceiver::StartRun(const MarkReading& mark) {
+  runMarks_.clear();
+  runMarks_.push_back({0, mark});
+  run_ = {};
+  run_.phasing = mark.phasing ? 1 : 0;
+  run_.marked = mark.phasing ? 0 : 1;
+  run_.next = mark.position + nominalPeriod_;
+  run_.power = mark.power;
+  run_.phasingRest = mark.phasing ? SyncSense(mark.restLevel) : 0;
+  stage_ = Stage::Following;
+}
+
+double FaxReceiver::SyncSense(double level) const {
+  return shape_.polarity > 0 ? level : 1 - level;
+}
+
+bool FaxReceiver::Follow() {
+  const double expected = run_.next;
+  const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
+  const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
+  const int64_t need = to + static_cast<int64_t>(std::ceil(MarkReach(shape_))) + 1;
+  if (history_.Count() < need) {
+    needed_ = need;
+    return false;
+  }
+  const MarkReading mark = FindMark(history_, shape_, from, to);
+  const int64_t line = ++run_.line;
+  const bool faded = mark.power < kFadedPower * run_.power;
+  const bool marked = !faded && mark.score >= kAcquireScore;
+  if (marked) {
+    runMarks_.push_back({line, mark});
+    run_.power += (mark.power - run_.power) / static_cast<double>(runMarks_.size());
+    run_.next = mark.position + nominalPeriod_;
+  } else {
+    run_.next = expected + nominalPeriod_;
+  }
+  if (run_.phasing >= kMinPhasingLines)
+    FollowPhasing(line, mark, faded);
+  else
+    FollowMarks(line, mark, marked);
+  return true;
+}
+
+void FaxReceiver::FollowMarks(int64_t line, const MarkReading& mark, bool marked) {
+  if (marked && mark.phasing && run_.marked > 0) {
+    // Phasing after marked picture lines: a new transmission begins.
+    StartRun(mark);
+    return;
+  }
+  if (marked) {
+    run_.missed = 0;
+    if (mark.phasing) {
+      run_.phasingRest += (SyncSense(mark.restLevel) - run_.phasingRest) / ++run_.phasing;
+      return;
+    }
+    if (++run_.marked >= kMarkedLinesToLock) Lock(line - (kMarkedLinesToLock - 1));
+    return;
+  }
+  if (++run_.missed > kMissesAllowed) {
+    stage_ = Stage::Searching;
+    searchFrom_ = run_.next - nominalPeriod_ + window_;
+  }
+}
+
+void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool faded) {
+  // The rest of a phasing line is all of one colour, and its mean over the
+  // whole line is sharp even in deep noise; the picture starts with the
+  // first line clearly darker (in the sync sense) than the phasing before
+  // it, confirmed by the next. A fade decides nothing until it has lasted
+  // longer than the history can wait.
+  const bool phasingLike = faded || run_.phasingRest - SyncSense(mark.restLevel) < kPhasingDarker;
+  if (phasingLike && !faded) {
+    run_.phasingRest += (SyncSense(mark.restLevel) - run_.phasingRest) / ++run_.phasing;
+    run_.pictureFrom = -1;
+    run_.pictureLines = 0;
+    if (run_.phasing >= kMaxPhasingLines) Lock(line + 1);
+    return;
+  }
+  if (run_.pictureFrom < 0) run_.pictureFrom = line;
+  if (!faded) ++run_.pictureLines;
+  if (run_.pictureLines >= kPictureLinesToConfirm || line - run_.pictureFrom >= kUndecidedLines)
+    Lock(run_.pictureFrom);
+}
+
+void FaxReceiver::Lock(int64_t firstLine) {
+  const RunMark& first = runMarks_.front();
+  const double origin =
+      first.mark.position + nominalPeriod_ * static_cast<double>(firstLine - first.line);
+  clock_.Reset(origin, nominalPeriod_, kKeep);
+  const int64_t lastLine = runMarks_.back().line;
+  for (const RunMark& m : runMarks_) {
+    const double weight = m.mark.score * std::pow(kKeep, static_cast<double>(lastLine - m.line));
+    clock_.Add(m.line - firstLine, m.mark.position, weight);
+    Learn(m.mark, weight);
+  }
+  referencePower_ = run_.power;
+  nextMeasure_ = run_.line + 1 - firstLine;
+  nextEmit_ = 0;
+  stopFrom_ = -1;
+  endLine_ = std::numeric_limits<int64_t>::max();
+  stage_ = Stage::Locked;
+}
+
+void FaxReceiver::Learn(const MarkReading& mark, double weight) {
+  // Black and white of the mark against where the parameters put them; the
+  // mean of the two cancels the pull of noise toward the middle.
+  const double pulseNominal = shape_.polarity > 0 ? 0 : 1;
+  const double offset =
+      0.5 * ((mark.pulseLevel - pulseNominal) + (mark.gapLevel - (1 - pulseNominal)));
+  offsetSum_ = kKeep * offsetSum_ + weight * offset;
+  noiseSum_ = kKeep * noiseSum_ + weight * mark.noise;
+  readingWeight_ = kKeep * readingWeight_ + weight;
+}
+
+bool FaxReceiver::MeasureLocked(bool end) {
+  if (nextMeasure_ > nextEmit_ + kLookahead) return false;
+  const double expected = clock_.StartOf(nextMeasure_);
+  const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
+  const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
+  const int64_t need = to + static_cast<int64_t>(std::ceil(MarkReach(shape_))) + 1;
+  if (history_.Count() < need) {
+    if (!end) needed_ = std::min(needed_, need);
+    return false;
+  }
+  clock_.Age();
+  const double lineEnd = expected + clock_.Period();
+  if (history_.Holds(expected, lineEnd) &&
+      AlternationScore(history_, expected, lineEnd, stopHalfPeriod_) >= kStopToneScore) {
+    if (stopFrom_ < 0) stopFrom_ = nextMeasure_;
+    if (nextMeasure_ - stopFrom_ + 1 >= kStopToneLines) endLine_ = std::min(endLine_, stopFrom_);
+  } else {
+    stopFrom_ = -1;
+  }
+  if (history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
+    const MarkReading mark = FindMark(history_, shape_, from, to);
+    const bool inside =
+        mark.position > static_cast<double>(from) && mark.position < static_cast<double>(to);
+    if (inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_) {
+      clock_.Add(nextMeasure_, mark.position, mark.score);
+      Learn(mark, mark.score);
+      referencePower_ += 0.01 * (mark.power - referencePower_);
+    }
+  }
+  ++nextMeasure_;
+  return true;
+}
+
+bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
+  if (nextEmit_ >= endLine_) {
+    stage_ = Stage::Finished;
+    return false;
+  }
+  if (!end && nextMeasure_ <= nextEmit_ + kLookahead) return false;
+  const double start = clock_.StartOf(nextEmit_);
+  const double period = clock_.Period();
+  const double finish = start + period;
+  if (finish > static_cast<double>(history_.Count())) {
+    if (!end) needed_ = std::min(needed_, static_cast<int64_t>(std::ceil(finish)) + 1);
+    return false;
+  }
+  ++nextEmit_;
+  if (!history_.Holds(start, finish)) return true;
+  const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
+  const double step = period / static_cast<double>(levels_.size());
+  for (size_t x = 0; x < levels_.size(); ++x) {
+    const double a = start + step * static_cast<double>(x);
+    levels_[x] = static_cast<float>(history_.MeanLevel(a, a + step) - offset);
+  }
+  PlacedLine line;
+  line.levels = levels_.data();
+  line.count = static_cast<int32_t>(levels_.size());
+  line.startSample = TruncTo<int64_t>(std::round(InputTime(start)));
+  if (!status_.synced) {
+    status_.synced = true;
+    status_.firstSyncSample = line.startSample;
+  }
+  sink.Line(line);
+  return true;
+}
+
+double FaxReceiver::InputTime(double position) const {
+  // Level i spans [i, i + 1) and was written at input sample (i + 1) d - 1.
+  return (position - 0.5) * decimation_ + (decimation_ - 1) - discriminator_->Delay();
+}
+
+ReceiverStatus FaxReceiver::Status() const {
+  ReceiverStatus s = status_;
+  if (stage_ == Stage::Locked || stage_ == Stage::Finished) {
+    s.lineSamples = clock_.Period() * decimation_;
+    s.clockErrorPpm = (clock_.Period() / clock_.NominalPeriod() - 1) * 1e6;
+  }
+  if (readingWeight_ > 0) {
+    const double noise = std::max(noiseSum_ / readingWeight_, 1e-6);
+    s.signalLevel = static_cast<float>(-10 * std::log10(noise));
+  }
+  return s;
+}
+
+double FaxReceiver::TuningOffsetHz() const {
+  return readingWeight_ > 0 ? offsetSum_ / readingWeight_ * shiftHz_ : 0;
+}
+
+std::string FaxReceiver::ValuesText() const {
+  if (!status_.synced) return "Fax No Line Start Found";
+  const ReceiverStatus s = Status();
+  char text[160];
+  std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
+                TuningOffsetHz(), s.lineSamples, s.clockErrorPpm);
+  return text;
+}
+
+}  // namespace tolma::enhanced::fax

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dsp/quadrature_discriminator.h"
+#include "enhanced/fax/level_history.h"
+#include "enhanced/fax/line_clock.h"
+#include "enhanced/fax/line_mark.h"
+#include "enhanced/receiver.h"
+
+namespace tolma::enhanced::fax {
+
+// Weather fax through a band-limited quadrature discriminator. The line
+// start comes from the phasing lines, or from the marks that open the lines
+// where there is no phasing; from then on every line's mark is measured and
+// one straight fit over all of them gives the line starts, so the clock
+// error of the recording is measured and taken out and a fade only costs the
+// marks it hides. The tuning offset is read from the black and white of the
+// marks and taken off the levels.
+class FaxReceiver final : public Receiver {
+ public:
+  void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
+  void Process(const float* samples, int32_t count, LineSink& sink) override;
+  void Flush(LineSink& sink) override;
+  ReceiverStatus Status() const override;
+  std::string ValuesText() const override;
+
+ private:
+  // Finished: the stop tone ended the picture.
+  enum class Stage { Idle, Searching, Following, Locked, Finished };
+  // Marks in a row at the nominal line period, before the lock.
+  struct Run {
+    int64_t line = 0;          // lines followed since the run began
+    int phasing = 0;           // phasing lines in the run
+    int marked = 0;            // marked picture lines in the run
+    int missed = 0;            // lines in a row without a mark
+    double next = 0;           // where the next mark is expected
+    double power = 0;          // mean discriminator power of the run's marks
+    double phasingRest = 0;    // mean rest level of its phasing lines, sync sense
+    int64_t pictureFrom = -1;  // the first line since the last phasing line
+    int pictureLines = 0;      // lines since then that look like picture
+  };
+  struct RunMark {
+    int64_t line = 0;
+    MarkReading mark;
+  };
+
+  void Advance(LineSink& sink, bool end);
+  bool Search();
+  bool Follow();
+  void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
+  void FollowPhasing(int64_t line, const MarkReading& mark, bool faded);
+  // A level as bright as the gap of a mark is 1, as dark as its pulse 0.
+  double SyncSense(double level) const;
+  bool MeasureLocked(bool end);
+  bool EmitLine(LineSink& sink, bool end);
+  void StartRun(const MarkReading& mark);
+  // Line firstLine of the run becomes the first picture line.
+  void Lock(int64_t firstLine);
+  void Learn(const MarkReading& mark, double weight);
+  double TuningOffsetHz() const;
+  // The input sample that a history position describes.
+  double InputTime(double position) const;
+
+  bool active_ = false;
+  Stage stage_ = Stage::Idle;
+  std::optional<dsp::QuadratureDiscriminator> discriminator_;
+  LevelHistory history_;
+  LineClock clock_;
+  MarkShape shape_;
+  double blackHz_ = 0;
+  double shiftHz_ = 0;
+  int decimation_ = 1;
+  double nominalPeriod_ = 0;  // history positions a line
+  double searchFrom_ = 0;
+  double window_ = 0;   // how far a mark may be from where it is expected
+  int64_t needed_ = 0;  // history count at which Advance has work again
+  Run run_;
+  std::vector<RunMark> runMarks_;
+  int64_t nextMeasure_ = 0;  // picture lines counted from the first
+  int64_t nextEmit_ = 0;
+  // The stop tone: the first line of the run that shows it, and the first
+  // line not placed.
+  int64_t stopFrom_ = -1;
+  int64_t endLine_ = 0;
+  double stopHalfPeriod_ = 1;
+  double referencePower_ = 0;
+  // Running means of the marks' readings, older lines fading.
+  double offsetSum_ = 0, noiseSum_ = 0, readingWeight_ = 0;
+  std::vector<float> levels_;
+  ReceiverStatus status_;
+};
+
+}  // namespace tolma::enhanced::fax

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tolma::enhanced::fax {
+
+// The recent past of the demodulated levels as running sums, so the mean of
+// any span costs a few look-ups whatever its length. Positions count levels
+// since Reset; a level i covers positions [i, i + 1), and a span may start
+// and end anywhere between.
+class LevelHistory {
+ public:
+  // Keeps at least `capacity` levels (allocates).
+  void Reset(int64_t capacity);
+  void Push(float level, float power);
+
+  int64_t Count() const { return count_; }
+  // Whether [from, to) lies within what is held.
+  bool Holds(double from, double to) const;
+  // Means over [from, to), from < to, a span that Holds.
+  double MeanLevel(double from, double to) const;
+  double MeanSquare(double from, double to) const;
+  double MeanPower(double from, double to) const;
+
+ private:
+  struct Sums {
+    double level = 0;
+    double square = 0;
+    double power = 0;
+  };
+  Sums At(double position) const;
+  const Sums& Slot(int64_t i) const { return sums_[static_cast<size_t>(i) & mask_]; }
+
+  std::vector<Sums> sums_;  // sums_[i & mask_]: the sums of levels 0 .. i - 1
+  size_t mask_ = 0;
+  int64_t count_ = 0;
+};
+
+}  // namespace tolma::enhanced::fax

@@ -1,0 +1,66 @@
+#include "enhanced/fax/line_mark.h"
+
+#include <cmath>
+
+namespace tolma::enhanced::fax {
+namespace {
+
+// A phasing line's rest may differ from its gap by noise and blur only.
+constexpr double kPhasingRestTolerance = 0.15;
+constexpr double kPhasingScore = 0.5;
+
+double Score(const LevelHistory& h, const MarkShape& s, double p) {
+  const double pulse = h.MeanLevel(p, p + s.pulse);
+  const double gap = h.MeanLevel(p + s.pulse, p + s.pulse + s.gap);
+  return s.polarity * (gap - pulse);
+}
+
+// The middle three fifths of a span, away from the blurred edges.
+double Middle(double from, double length, double& to) {
+  to = from + 0.8 * length;
+  return from + 0.2 * length;
+}
+
+}  // namespace
+
+MarkShape MarkShapeFor(double linePositions, double polarity) {
+  return {linePositions / 20, linePositions / 40, linePositions, polarity < 0 ? -1.0 : 1.0};
+}
+
+MarkReading FindMark(const LevelHistory& h, const MarkShape& s, int64_t from, int64_t to) {
+  int64_t best = from;
+  double bestScore = Score(h, s, static_cast<double>(from));
+  for (int64_t p = from + 1; p <= to; ++p) {
+    const double score = Score(h, s, static_cast<double>(p));
+    if (score > bestScore) {
+      bestScore = score;
+      best = p;
+    }
+  }
+  MarkReading r;
+  r.position = static_cast<double>(best);
+  if (best > from && best < to) {
+    // The vertex of the parabola through the peak and its neighbours.
+    const double left = Score(h, s, static_cast<double>(best - 1));
+    const double right = Score(h, s, static_cast<double>(best + 1));
+    const double curvature = left - 2 * bestScore + right;
+    if (curvature < 0) r.position += 0.5 * (left - right) / curvature;
+  }
+  const double p = r.position;
+  r.score = Score(h, s, p);
+  double pulseEnd = 0, gapEnd = 0;
+  const double pulseStart = Middle(p, s.pulse, pulseEnd);
+  const double gapStart = Middle(p + s.pulse, s.gap, gapEnd);
+  r.pulseLevel = h.MeanLevel(pulseStart, pulseEnd);
+  r.gapLevel = h.MeanLevel(gapStart, gapEnd);
+  const double pulseVariance = h.MeanSquare(pulseStart, pulseEnd) - r.pulseLevel * r.pulseLevel;
+  const double gapVariance = h.MeanSquare(gapStart, gapEnd) - r.gapLevel * r.gapLevel;
+  r.noise = 0.5 * (pulseVariance + gapVariance);
+  r.power = h.MeanPower(p, p + s.line);
+  r.restLevel = h.MeanLevel(p + s.pulse + s.gap, p + s.line);
+  r.phasing =
+      r.score > kPhasingScore && std::fabs(r.restLevel - r.gapLevel) < kPhasingRestTolerance;
+  return r;
+}
+
+}  // namespace tolma::enhanced::fax
