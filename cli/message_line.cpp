@@ -1,8 +1,8 @@
 #include "cli/message_line.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <utility>
+
+#include "platform/error_reason.h"
 
 namespace tolma::cli {
 
@@ -10,14 +10,7 @@ std::string MessageLine(std::string text) {
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
-  constexpr std::string_view kCode = "DOS Code ";
-  const size_t at = text.rfind(kCode);
-  if (at == std::string::npos) return text;
-  const std::string number = text.substr(at + kCode.size());
-  const bool digits = !number.empty() && number.size() <= 4 &&
-                      number.find_first_not_of("0123456789") == std::string::npos;
-  if (digits) text += " (" + std::string(std::strerror(std::atoi(number.c_str()))) + ")";
-  return text;
+  return platform::WithErrorReason(std::move(text));
 }
 
 }  // namespace tolma::cli

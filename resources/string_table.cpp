@@ -17,8 +17,8 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
      "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
      "fs-Correction %1.5f\nPeak Values %.3f..%.3f"},
     {8,
-     "Please refer to the manual pages tolma(1) and tolma-cli(1) (man tolma)\n"
-     "and to the README containing all necessary information."},
+     "Please refer to the manual pages tolma(1) and tolma-cli(1)\n"
+     "(man tolma, man tolma-cli) containing all necessary information."},
     {9,
      "tolma decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
      "weather satellites."},
@@ -33,8 +33,8 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {20, "Test stopped"},
     {21, "OutputBitmap: File not closed"},
     {22, "CREATE: Graphics driver has less than 8 bits per pixel!"},
-    {23, "CREATE: File TOLMA.DAT not found!"},
-    {26, "File TOLMA.DAT is read-only!"},
+    {23, "CREATE: File tolma.dat not found!"},
+    {26, "File tolma.dat is read-only!"},
     {27, "ATTENTION"},
     {28, "Your graphics driver only supports bitmaps of less than 64 kBytes!"},
     {29,
@@ -46,7 +46,7 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {31, "Add Tolma to the desktop menu, in the submenu \"Wetter\"?"},
     {32, "Error occured during desktop menu registration!"},
     {33, "Not enough Local Memory available!"},
-    {34, "Not enough Global Memory available!\nPlease adjust the Bitmap size in TOLMA.DAT!"},
+    {34, "Not enough Global Memory available!\nPlease adjust the Bitmap size in tolma.dat!"},
     {35, "Load Bitmap: Bitmap not compatible (offset)"},
     {36, "Load Bitmap: Bitmap not compatible (line length, 8 bits, compression)"},
     {37, "Load Bitmap: Palette cannot be created"},

@@ -1,5 +1,8 @@
 #include "ui/main_window.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "acquisition/bitmap_commands.h"
 #include "acquisition/capture.h"
 #include "acquisition/file_run.h"
@@ -264,7 +267,9 @@ void MainWindow::StartProcessing() {
   acquisition::Program& p = *program_;
   if (acquisition::DecodeWaveFile(p) != acquisition::FileRunEnd::EndOfFile) return;
   if (p.picture.pictureValid != 0) return;
-  window_.ShowMessage(NoLineText(p.run.status.waveFileName), p.run.status.waveFileName,
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  window_.ShowMessage(NoLineText(p.run.status.waveFileName, folder), p.run.status.waveFileName,
                       MessageIcon::Exclamation, MessageButtons::Ok);
 }
 

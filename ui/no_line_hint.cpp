@@ -1,19 +1,46 @@
 #include "ui/no_line_hint.h"
 
 namespace tolma::ui {
+namespace {
 
-std::string NoLineText(std::string_view waveFileName) {
+// A name as one word of a shell command that the user can paste.
+std::string ShellWord(std::string_view s) {
+  if (!s.empty() && s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                        "0123456789/._-+,:=@") == std::string_view::npos) {
+    return std::string(s);
+  }
+  std::string word = "'";
+  for (const char c : s) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+}  // namespace
+
+// The message box wraps long lines itself; only the command keeps a line of
+// its own, so that it is not broken at a hyphen.
+std::string NoLineText(std::string_view waveFileName, std::string_view folder) {
   std::string text = "No picture line was decoded from ";
   text += waveFileName;
   text +=
       ": no line sync was found.\n\n"
       "What to try:\n"
-      "- Manual Sync during a real-time replay: start tolma --input FILE --realtime,\n"
-      "  choose Recording \xE2\x96\xB8 Picture and, once the signal plays, Recording \xE2\x96\xB8 "
-      "Manual Sync.\n"
-      "  (A file run is over too fast for Manual Sync to help.)\n"
-      "- Edit \xE2\x96\xB8 Enhanced Decoding, then Start Processing again: it copes with\n"
-      "  weaker and noisier signals.\n"
+      "- Manual Sync during a real-time replay. Start\n    cd ";
+  text += ShellWord(folder);
+  text += " && tolma --input ";
+  text += ShellWord(waveFileName);
+  text +=
+      " --realtime\n"
+      "then choose Recording \xE2\x96\xB8 Picture and, once the signal plays, "
+      "Recording \xE2\x96\xB8 Manual Sync. A file run is over too fast for Manual Sync to "
+      "help.\n"
+      "- Edit \xE2\x96\xB8 Enhanced Decoding, then Start Processing again: it copes with "
+      "weaker and noisier signals.\n"
       "- File \xE2\x96\xB8 Parameters: a preset that fits the signal (APT or weather fax).";
   return text;
 }

@@ -147,12 +147,19 @@ TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
   EXPECT_EQ(program().picture.pictureValid, 0);
   ASSERT_EQ(window_->messages.size(), before + 1);
   const auto& hint = window_->messages.back();
-  EXPECT_EQ(hint.text, NoLineText("silence.wav"));
+  const std::string folder = std::filesystem::current_path().string();
+  EXPECT_EQ(hint.text, NoLineText("silence.wav", folder));
   EXPECT_EQ(hint.caption, std::optional<std::string>("silence.wav"));
   EXPECT_EQ(hint.icon, platform::MessageIcon::Exclamation);
-  for (const char* advice : {"Manual Sync", "--realtime", "Edit \xE2\x96\xB8 Enhanced Decoding"}) {
+  for (const std::string& advice : {std::string("Recording \xE2\x96\xB8 Manual Sync"),
+                                    "cd " + folder + " && tolma --input silence.wav --realtime\n",
+                                    std::string("Edit \xE2\x96\xB8 Enhanced Decoding")}) {
     EXPECT_NE(hint.text.find(advice), std::string::npos) << advice;
   }
+  // The replay command pastes into a shell whatever the names hold.
+  EXPECT_NE(NoLineText("it's here.wav", "/tmp/a b")
+                .find("cd '/tmp/a b' && tolma --input 'it'\\''s here.wav' --realtime\n"),
+            std::string::npos);
 }
 
 // Edit > Enhanced Decoding is a checked item; the file runs set up while it
