@@ -10,19 +10,25 @@ NameStamp StartupNameStamp(const std::tm& now) {
 
 void AdvanceNameStamp(NameStamp& stamp, const std::tm& now) {
   if (stamp.month == now.tm_mon && stamp.day == now.tm_mday && stamp.hour == now.tm_hour &&
-      stamp.minute >= now.tm_min) {
-    ++stamp.minute;
+      stamp.minute == now.tm_min) {
+    ++stamp.sequence;
     return;
   }
   stamp = NameStamp{now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min};
 }
 
+std::string StampText(const NameStamp& stamp) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%2.2d%2.2d%2.2d%2.2d", stamp.month + 1, stamp.day, stamp.hour,
+                stamp.minute);
+  if (stamp.sequence <= 1) return text;
+  return text + ("-" + std::to_string(stamp.sequence));
+}
+
 std::string AutomaticName(const char* folderAndExtension, const NameStamp& stamp) {
   // folderAndExtension is "wav" or "bmp": the folder and the extension share it.
-  char name[64];
-  std::snprintf(name, sizeof name, "%s/%2.2d%2.2d%2.2d%2.2d.%s", folderAndExtension,
-                stamp.month + 1, stamp.day, stamp.hour, stamp.minute, folderAndExtension);
-  return name;
+  const std::string part = folderAndExtension;
+  return part + "/" + StampText(stamp) + "." + part;
 }
 
 }  // namespace tolma::acquisition

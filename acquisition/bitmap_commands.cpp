@@ -180,24 +180,27 @@ void LoadBitmapFile(Program& program) {
   program.updateMenuState();
 }
 
-void OutputBitmap(Program& program) {
+bool OutputBitmap(Program& program) {
   picture::PictureStore& pic = program.picture;
   platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
     program.run.status.Clear(engine::RunActive);
     ShowFileError(program, "Auto-Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
     pic.bitmapFileName.clear();
-    return;
+    return false;
   }
   WritePicture(program, file);
-  // "bmp/MMDDHHMM.bmp": the title shows the stamp.
+  // "bmp/MMDDHHMM.bmp" (or "bmp/MMDDHHMM-2.bmp"): the title shows the stamp.
   const std::string_view name = pic.bitmapFileName;
-  program.window.SetTitle(name.size() > 4 ? name.substr(4, 8) : std::string_view{});
-  if (file.Close() != 0) {
+  const std::string_view stamp = name.substr(name.rfind('/') + 1);
+  program.window.SetTitle(stamp.substr(0, stamp.rfind('.')));
+  const bool saved = file.Close() == 0;
+  if (!saved) {
     program.run.status.Clear(engine::RunActive);
     Warn(program, resources::LoadString(21), RecordingName(program));
   }
   pic.bitmapFileName.clear();
+  return saved;
 }
 
 }  // namespace tolma::acquisition

@@ -13,7 +13,7 @@ void SaveBitmapFile(Program& program);
 void LoadBitmapFile(Program& program);
 
 // The auto-save of a stand-by picture under the name the run set up; a
-// failure ends the run.
-void OutputBitmap(Program& program);
+// failure ends the run. True when the picture stands saved.
+bool OutputBitmap(Program& program);
 
 }  // namespace tolma::acquisition

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "acquisition/bitmap_commands.h"
 #include "acquisition/convert_block.h"
 #include "acquisition/monitor_displays.h"
+#include "acquisition/picture_keeping.h"
 #include "acquisition/stand_by_cycle.h"
 #include "acquisition/wave_file.h"
 #include "resources/string_table.h"
@@ -142,19 +142,19 @@ void StopCapture(Program& program) {
   program.window.SetCursor(platform::Cursor::Arrow);
   program.capture.data2.clear();
   program.window.TakeWaitingBufferFull();
-  if (run.autoSaveBitmap != 0 && program.picture.HasRows() && s.Has(RunAutoPicture)) {
-    OutputBitmap(program);
-  }
-  const bool recorded = s.Has(RunRecordWave);
-  if (recorded || (run.autoSaveWave != 0 && s.Has(RunAutoPicture))) {
-    FinishWaveOutput(program);
-    if (recorded) {
-      char text[256];
-      std::snprintf(text, sizeof text, "File %s with %ld bytes written.", s.waveFileName.c_str(),
-                    static_cast<long>(s.runCount));
-      program.window.ShowMessage(text, "Wave File", MessageIcon::None, MessageButtons::Ok);
-      run.waveInputReady = -1;
+  if (s.Has(RunAutoPicture)) {
+    if (run.record.end == PictureEnd::None) {
+      run.record.end = run.recordingError != 0 ? PictureEnd::RecordingFailed : PictureEnd::Stop;
     }
+    KeepOrReject(program);
+  }
+  if (s.Has(RunRecordWave)) {
+    FinishWaveOutput(program);
+    char text[256];
+    std::snprintf(text, sizeof text, "File %s with %ld bytes written.", s.waveFileName.c_str(),
+                  static_cast<long>(s.runCount));
+    program.window.ShowMessage(text, "Wave File", MessageIcon::None, MessageButtons::Ok);
+    run.waveInputReady = -1;
   }
   if (s.Has(RunLevelTest | RunFmTuning)) {
     title = resources::LoadString(20);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "acquisition/capture_state.h"
 #include "acquisition/enhanced_decoder.h"
@@ -42,6 +43,7 @@ struct Program {
   picture::BmpFileHeader bmpFileHeader;
   picture::ViewState view;
   RunState run;
+  StationRules station;
   engine::Decoder decoder;
   ExactDecoder exactDecoder{decoder};
   EnhancedDecoder enhancedDecoder{decoder, parameters, window};
@@ -60,6 +62,8 @@ struct Program {
 
   // Refreshes the menu from the run mode and the picture; the window sets it.
   std::function<void()> updateMenuState = [] {};
+  // Each picture the stand-by station ended, as its JSON line.
+  std::function<void(const std::string&)> stationEvent = [](const std::string&) {};
   // The local time for automatic names; tests set their own clock.
   std::function<std::tm()> now = [] {
     const std::time_t t = std::time(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acquisition/automatic_names.h"
+#include "acquisition/station_record.h"
 #include "acquisition/wave_header.h"
 #include "engine/run_status.h"
 #include "platform/file.h"
@@ -27,6 +28,9 @@ struct RunState {
   int16_t autoSaveWave = 0;
   int16_t autoSaveBitmap = 0;
   NameStamp nameStamp;
+  StationRecord record;  // the automatic picture running or just ended
+  // An automatic save failed (and said so): the station's end tells it.
+  bool outputFailed = false;
 };
 
 }  // namespace tolma::acquisition

@@ -44,6 +44,7 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   run.status.waveFileName.clear();
   run.waveInputReady = 0;
   run.status.runCount = 0;
+  run.record = StationRecord{};
   program.decoder.ArmStandBy(startTone, run.status);
   run.status.runMode = RunActive;
   if (OpenCapture(program) != 0) return Fail(program, failure);
@@ -117,10 +118,14 @@ void StartAtStartTone(Program& program, bool saveBitmap, bool saveWave) {
 }
 
 void ForceActive(Program& program) {
+  program.run.record.activeByHand = true;
   engine::ForceActive(program.run.status.standBy);
 }
 
 void ForceStandBy(Program& program) {
+  if (program.run.status.Has(engine::RunAutoPicture)) {
+    program.run.record.end = PictureEnd::StandByByHand;
+  }
   engine::ForceStandBy(program.run.status.standBy);
 }
 

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "acquisition/bitmap_commands.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/picture_keeping.h"
 #include "acquisition/stand_by_outputs.h"
-#include "acquisition/wave_file.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
 
@@ -21,8 +20,7 @@ void SetSteeringItems(Program& program, bool waiting) {
   program.window.SetMenuItemEnabled(engine::kStandByItem, !waiting);
 }
 
-// The 8-digit time stamp that the automatic WAV name holds from its fifth
-// character on.
+// The time stamp that the automatic WAV name holds from its fifth character on.
 std::string_view TimeStamp(const std::string& waveName) {
   if (waveName.size() <= 4) return {};
   const std::string_view rest = std::string_view(waveName).substr(4);
@@ -50,9 +48,27 @@ void ShowPictureStatus(Program& program) {
   program.window.SetTitle(text);
 }
 
+// What began the picture, read before the start resets the counters.
+StationRecord StartRecord(const Program& program, uint16_t mode) {
+  const engine::StandByState& sb = program.run.status.standBy;
+  StationRecord r;
+  if (program.run.record.activeByHand) {
+    r.start = PictureStart::ActiveByHand;
+  } else if (mode == engine::kSubcarrierPicture) {
+    r.start = PictureStart::Subcarrier;
+  } else {
+    r.start = sb.secondStartTone != 0 ? PictureStart::StartTone675 : PictureStart::StartTone300;
+  }
+  r.startLevel = mode == engine::kStartTonePicture && sb.secondStartTone != 0 ? sb.detectLevel2
+                                                                              : sb.detectLevel1;
+  r.startTime = program.now();
+  return r;
+}
+
 // Returns false when SetUp failed: stand-by ends.
 bool AutomaticStart(Program& program, uint16_t mode) {
   engine::RunStatus& s = program.run.status;
+  program.run.record = StartRecord(program, mode);
   if (SetUpDecoding(program, s, [&program] { return OpenStandByOutputs(program); }) != 0) {
     s.runMode = 0;
     return false;
@@ -63,19 +79,44 @@ bool AutomaticStart(Program& program, uint16_t mode) {
   return true;
 }
 
+// The picture ends in this notification; PictureFinish follows in it.
+void EndAutomaticPicture(Program& program, PictureEnd end) {
+  engine::RunStatus& s = program.run.status;
+  s.Clear(RunAutoPicture);
+  s.standBy.detectCount1 = 0;
+  SetSteeringItems(program, true);
+  program.run.record.end = end;
+}
+
+// Phasing or line sync must come within the confirmation time, or the start
+// was on noise or interference.
+bool SyncOverdue(const Program& program) {
+  const double blocks = program.station.confirmSeconds *
+                        static_cast<double>(program.settings.fsCorrection) *
+                        config::kNominalSampleRate / engine::kBlockSamples;
+  return program.decoder.lineSync().lineSynced == 0 && program.run.record.blocks >= blocks;
+}
+
 }  // namespace
 
 void AutomaticPictureStep(Program& program) {
   engine::RunStatus& s = program.run.status;
+  StationRecord& record = program.run.record;
   ++program.capture.decodedBufferCount;
   if (program.decoder.progress().pictureLineCount >= program.picture.maxLines) {
-    s.Clear(RunAutoPicture);
-    s.standBy.detectCount1 = 0;
-    SetSteeringItems(program, true);
+    EndAutomaticPicture(program, PictureEnd::PictureFull);
     return;
   }
+  if (SyncOverdue(program)) {
+    EndAutomaticPicture(program, PictureEnd::NoSync);
+    return;
+  }
+  ++record.blocks;
   ShowPictureStatus(program);
   program.decoding->ProcessBlock(program.hfData.data(), s);
+  if (!s.Has(RunAutoPicture) && record.end == PictureEnd::None) {
+    record.end = s.Has(engine::RunStartTone) ? PictureEnd::StopTone : PictureEnd::SignalLost;
+  }
 }
 
 bool StartDetection(Program& program) {
@@ -96,8 +137,7 @@ void PictureFinish(Program& program) {
   s.standBy.standByTitleHold = saving ? engine::kSavedPictureTitleHold : int16_t{0};
   engine::EnableManualSync(program.window, false);
   program.decoding->FinishPicture(s);
-  if (run.autoSaveBitmap != 0 && program.picture.HasRows()) OutputBitmap(program);
-  if (run.autoSaveWave != 0) FinishWaveOutput(program);
+  KeepOrReject(program);
 }
 
 }  // namespace tolma::acquisition

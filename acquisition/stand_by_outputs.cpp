@@ -1,11 +1,22 @@
 #include "acquisition/stand_by_outputs.h"
 
-#include <cstdio>
+#include <filesystem>
 
 #include "acquisition/automatic_names.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
+namespace {
+
+// A file left by an earlier run of the program in the same minute is never
+// replaced: the name counts on past it.
+bool NameTaken(const NameStamp& stamp) {
+  std::error_code ignored;
+  return std::filesystem::exists(AutomaticName("wav", stamp), ignored) ||
+         std::filesystem::exists(AutomaticName("bmp", stamp), ignored);
+}
+
+}  // namespace
 
 int16_t OpenStandByOutputs(Program& program) {
   RunState& run = program.run;
@@ -13,13 +24,17 @@ int16_t OpenStandByOutputs(Program& program) {
     return 0;
   }
   AdvanceNameStamp(run.nameStamp, program.now());
+  while (NameTaken(run.nameStamp)) ++run.nameStamp.sequence;
   std::string& waveName = run.status.waveFileName;
   waveName = AutomaticName("wav", run.nameStamp);
-  if (run.autoSaveWave != 0 && OpenWaveOutput(program) != 0) return -1;
-  // The name as a whole becomes empty while "MMDDHHMM" stays readable from
+  if (run.autoSaveWave != 0 && OpenWaveOutput(program) != 0) {
+    run.outputFailed = true;
+    return -1;
+  }
+  // The name as a whole becomes empty while the stamp stays readable from
   // its fifth character on: the title shows it when the WAV file is finished.
   waveName[0] = '\0';
-  if (waveName.size() > 12) waveName[12] = '\0';
+  waveName[waveName.rfind('.')] = '\0';
   if (run.autoSaveBitmap != 0) program.picture.bitmapFileName = AutomaticName("bmp", run.nameStamp);
   return 0;
 }

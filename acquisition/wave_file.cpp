@@ -122,7 +122,7 @@ int16_t OpenWaveOutput(Program& program) {
   return 0;
 }
 
-int16_t FinishWaveOutput(Program& program) {
+int FinishWaveOutput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
   run.fileHandle.Seek(0);
@@ -153,7 +153,16 @@ int16_t FinishWaveOutput(Program& program) {
   }
   const std::string_view fromFifth = name.size() > 4 ? name.substr(4) : "";
   program.window.SetTitle(fromFifth.substr(0, fromFifth.find('\0')));
-  return 0;
+  return error;
+}
+
+void DiscardWaveOutput(Program& program) {
+  RunState& run = program.run;
+  run.fileHandle.Close();
+  if (run.recordingTemporary != run.recordingName) std::remove(run.recordingTemporary.c_str());
+  run.recordingName.clear();
+  run.recordingTemporary.clear();
+  run.recordingError = 0;
 }
 
 }  // namespace tolma::acquisition

@@ -18,6 +18,10 @@ int16_t OpenWaveInput(Program& program);
 int16_t OpenWaveOutput(Program& program);
 
 // Writes the final header for runCount data bytes and closes the file.
-int16_t FinishWaveOutput(Program& program);
+// Returns 0, or the errno of the failure it showed.
+int FinishWaveOutput(Program& program);
+
+// Closes a recording that is not wanted and removes it: it never takes its name.
+void DiscardWaveOutput(Program& program);
 
 }  // namespace tolma::acquisition

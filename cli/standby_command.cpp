@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,9 +13,11 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/sound_card_commands.h"
+#include "cli/configuration_source.h"
 #include "cli/exit_codes.h"
 #include "cli/message_line.h"
-#include "cli/parameter_changes.h"
+#include "cli/standby_input.h"
+#include "cli/standby_options.h"
 #include "cli/usage_error.h"
 #include "platform/alsa/alsa_wave_input.h"
 #include "platform/buffer_full_events.h"
@@ -24,32 +27,6 @@
 namespace tolma::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
-    "                         [--subcarrier | --start-tone] [--save-bitmap] [--save-wave]\n"
-    "                         [--enhanced] [--config FILE] [--preset N|NAME]\n"
-    "                         [--set name=value]...\n"
-    "\n"
-    "Waits for a satellite's subcarrier (AM) or a fax start tone, decodes one picture,\n"
-    "saves it and its audio under time-stamped names (bmp/MMDDHHMM.bmp and\n"
-    "wav/MMDDHHMM.wav in the current folder) and waits again, until interrupted\n"
-    "(Ctrl-C or SIGTERM) or, with --input, until the input ends. Status texts go to\n"
-    "stderr.\n"
-    "\n"
-    "  --device NAME     capture from this ALSA device (e.g. default, hw:1,0)\n"
-    "  --input FILE|-    take the audio from a WAV file (raw with --raw) or from\n"
-    "                    standard input (raw samples: 11025 Hz mono, 8 bit unsigned,\n"
-    "                    or 16 bit signed little-endian with audio16Bit=1)\n"
-    "  --realtime        pace --input as a sound card would (default: as fast as taken)\n"
-    "  --raw             --input holds samples without a header\n"
-    "  --subcarrier      start at the subcarrier (the default in AM)\n"
-    "  --start-tone      start at a fax start tone (the default in FM)\n"
-    "  --save-bitmap     save each picture as BMP\n"
-    "  --save-wave       save each picture's audio as WAV\n"
-    "  --enhanced        decode the pictures with the enhanced receivers (as decode\n"
-    "                    --enhanced); starts and ends are found as without it\n"
-    "  --config, --preset, --set   as for decode, in the order given\n";
-
 // The signal handler may only set a flag; the loop does the stopping.
 std::atomic<bool> interrupted{false};
 
@@ -57,64 +34,16 @@ void OnSignal(int) {
   interrupted = true;
 }
 
-struct StandByOptions {
-  std::optional<std::string> device;
-  std::optional<std::string> input;
-  bool realtime = false;
-  bool raw = false;
-  std::optional<bool> startTone;
-  bool saveBitmap = false;
-  bool saveWave = false;
-  bool enhanced = false;
-  std::vector<ParameterChange> changes;
-};
-
-std::optional<std::string> Parse(const std::vector<std::string>& args, StandByOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool takesValue =
-        a == "--device" || a == "--input" || a == "--config" || a == "--preset" || a == "--set";
-    if (takesValue && i + 1 >= args.size()) return "option " + a + " needs a value";
-    if (a == "--device") {
-      o.device = args[++i];
-    } else if (a == "--input") {
-      o.input = args[++i];
-    } else if (a == "--config") {
-      o.changes.push_back({ParameterChange::Kind::Config, args[++i]});
-    } else if (a == "--preset") {
-      o.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
-    } else if (a == "--set") {
-      const std::string& v = args[++i];
-      if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
-      o.changes.push_back({ParameterChange::Kind::Set, v});
-    } else if (a == "--realtime") {
-      o.realtime = true;
-    } else if (a == "--raw") {
-      o.raw = true;
-    } else if (a == "--subcarrier") {
-      o.startTone = false;
-    } else if (a == "--start-tone") {
-      o.startTone = true;
-    } else if (a == "--save-bitmap") {
-      o.saveBitmap = true;
-    } else if (a == "--save-wave") {
-      o.saveWave = true;
-    } else if (a == "--enhanced") {
-      o.enhanced = true;
-    } else {
-      return "unknown option " + a;
-    }
-  }
-  if (o.device.has_value() == o.input.has_value()) return "give either --device or --input";
-  return std::nullopt;
+bool ReadsWaveHeader(const StandByOptions& o) {
+  return o.input && !o.raw && *o.input != "-";
 }
 
 std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o) {
   if (o.device) return std::make_unique<platform::alsa::AlsaWaveInput>(*o.device);
   platform::stream::StreamSettings s;
   s.path = *o.input;
-  s.format = o.raw || s.path == "-" ? platform::stream::StreamSettings::Format::Raw
-                                    : platform::stream::StreamSettings::Format::Wav;
+  s.format = ReadsWaveHeader(o) ? platform::stream::StreamSettings::Format::Wav
+                                : platform::stream::StreamSettings::Format::Raw;
   s.pacing = o.realtime ? platform::stream::StreamSettings::Pacing::RealTime
                         : platform::stream::StreamSettings::Pacing::AsFastAsTaken;
   return std::make_unique<platform::stream::StreamWaveInput>(s);
@@ -125,19 +54,61 @@ bool InputEnded(const platform::WaveInput& device) {
   return stream != nullptr && stream->InputEnded();
 }
 
+// A recording replayed as fast as it is taken would crowd a day into
+// minutes: its clock runs with the audio, from the moment the command began.
+std::function<std::tm()> ReplayClock(const uint64_t& buffersTaken, double sampleRate) {
+  const std::time_t begun = std::time(nullptr);
+  return [&buffersTaken, sampleRate, begun] {
+    const double seconds = static_cast<double>(buffersTaken) * engine::kBlockSamples / sampleRate;
+    const std::time_t t = begun + static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+  };
+}
+
+// The automatic names are relative to the current folder.
+std::optional<std::string> CreateOutputFolders(const StandByOptions& o) {
+  for (const auto& [wanted, folder] : {std::pair{o.saveWave, "wav"}, {o.saveBitmap, "bmp"}}) {
+    std::error_code error;
+    if (!wanted) continue;
+    std::filesystem::create_directory(folder, error);
+    if (error) return std::string(folder) + "/: " + error.message();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunStandBy(const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kStandByUsage, stdout);
+    std::fputs(kExitCodesHelp, stdout);
     return kExitOk;
   }
   StandByOptions options;
-  if (auto error = Parse(args, options)) return UsageError("standby", *error);
+  if (auto error = ParseStandByOptions(args, options)) return UsageError("standby", *error);
   Parameters parameters;
-  if (auto error = ApplyParameterChanges(options.changes, parameters)) {
+  ConfigurationSource source;
+  if (auto error = LoadConfiguration(options.changes, parameters, source)) {
     std::fprintf(stderr, "tolma-cli standby: %s\n", error->c_str());
     return kExitUsage;
+  }
+  if (!source.file) {
+    std::fputs(
+        "tolma-cli standby: needs a tolma.dat for its start and hold counts: give --config "
+        "FILE, or run in a folder that has one\n",
+        stderr);
+    return kExitUsage;
+  }
+  if (ReadsWaveHeader(options)) {
+    StandByInput input;
+    if (auto error = CheckStandByInput(*options.input, input)) {
+      std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+      return kExitInput;
+    }
+    if (!input.warning.empty()) std::fprintf(stderr, "tolma-cli: %s\n", input.warning.c_str());
+    parameters.parameters.audio16Bit = input.bytesPerSample == 2 ? 1 : 0;
   }
 
   platform::headless::HeadlessWindow window;
@@ -157,16 +128,24 @@ int RunStandBy(const std::vector<std::string>& args) {
   program.parameters = parameters.parameters;
   program.presets = parameters.presets;
   program.enhancedDecoding = options.enhanced;
+  program.station = options.rules;
+  program.station.input = options.device ? *options.device : *options.input;
+  program.stationEvent = [](const std::string& line) {
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  uint64_t buffersTaken = 0;
+  if (options.input && !options.realtime) {
+    program.now = ReplayClock(buffersTaken, static_cast<double>(program.settings.fsCorrection) *
+                                                config::kNominalSampleRate);
+  }
   const std::unique_ptr<platform::WaveInput> device = MakeDevice(options);
   program.waveInput = device.get();
-  platform::BufferFullEvents events(
-      [&program](platform::WaveBuffer& buffer) { acquisition::OnBufferFull(program, buffer); });
+  platform::BufferFullEvents events([&program, &buffersTaken](platform::WaveBuffer& buffer) {
+    ++buffersTaken;
+    acquisition::OnBufferFull(program, buffer);
+  });
   window.SetHandler(&events);
-
-  // The automatic names are relative to the current folder.
-  std::error_code ignored;
-  if (options.saveWave) std::filesystem::create_directory("wav", ignored);
-  if (options.saveBitmap) std::filesystem::create_directory("bmp", ignored);
 
   const bool startTone = options.startTone.value_or(program.parameters.fmMode != 0);
   if (startTone) {
@@ -189,6 +168,11 @@ int RunStandBy(const std::vector<std::string>& args) {
   }
   for (const std::string& text : startMessages)
     std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());
+  if (auto error = CreateOutputFolders(options)) {
+    acquisition::Abort(program);
+    std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+    return kExitOutput;
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -205,12 +189,13 @@ int RunStandBy(const std::vector<std::string>& args) {
     // Stop, then hand back the queued buffers: their events run the stop
     // sequence, which finishes the picture and its WAV file.
     stopping = true;
+    if (!interrupted) program.run.record.end = acquisition::PictureEnd::InputEnded;
     acquisition::Stop(program);
     device->Reset();
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  return kExitOk;
+  return program.run.outputFailed ? kExitOutput : kExitOk;
 }
 
 }  // namespace tolma::cli

@@ -61,6 +61,9 @@ bool MainWindow::CreateWorkingState() {
   p.presets = c->presets;
   p.parameters.audio16Bit = c->audio16Bit;
   p.run.status.bytesPerSample = c->bytesPerSample;
+  // Beside the wav/ and bmp/ folders stand-by saves into.
+  p.station.logPath = "station.log";
+  p.station.input = "sound card";
   if (p.picture.bits.empty()) {
     window_.ShowMessage(resources::LoadString(34), "CREATE: GlobalAlloc hBitmap", MessageIcon::None,
                         MessageButtons::Ok);

@@ -16,6 +16,7 @@
 #include "acquisition/capture.h"
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
+#include "acquisition/wave_fixture.h"
 #include "acquisition/wave_header.h"
 #include "dsp/gaussian_noise.h"
 #include "platform/buffer_full_events.h"
@@ -98,6 +99,16 @@ inline ::testing::AssertionResult WaveFileComplete(const std::filesystem::path& 
   return ::testing::AssertionSuccess();
 }
 
+// A folder of its own for one test, with the wav and bmp folders the
+// automatic names need.
+struct StationFolder : InTempFolder {
+  explicit StationFolder(const std::string& name)
+      : InTempFolder(name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    std::filesystem::create_directory("wav");
+    std::filesystem::create_directory("bmp");
+  }
+};
+
 // A program whose sound card is a recording replayed through the stream
 // device, with a headless window and the fixed clock; driven as tolma-cli
 // standby drives it.
@@ -112,6 +123,8 @@ class LiveStation : public platform::BufferFullEvents {
     program->now = FixedClock;
     program->run.nameStamp = acquisition::StartupNameStamp(FixedClock());
     program->parameters.audio16Bit = 1;
+    // The passes of these tests are far shorter than a real one.
+    program->station.minimumLines = 5;
     window.SetHandler(this);
   }
 

@@ -24,6 +24,7 @@ using engine::kSubcarrierPicture;
 using engine::kWaitingForStartTone;
 using engine::kWaitingForSubcarrier;
 using test::LiveStation;
+using test::StationFolder;
 
 constexpr uint64_t kSeed = 7;
 constexpr int kBlockBytes16 = 2 * engine::kBlockSamples;
@@ -35,16 +36,6 @@ config::StartupSettings SubcarrierSettings(int16_t startCount = 2, int16_t holdC
   s.subcarrierHoldCount = holdCount;
   return s;
 }
-
-// A folder of its own with the wav and bmp folders the automatic names need.
-struct StationFolder : test::InTempFolder {
-  explicit StationFolder(const std::string& name)
-      : test::InTempFolder(name + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-    std::filesystem::create_directory("wav");
-    std::filesystem::create_directory("bmp");
-  }
-};
 
 // The saved picture is the one Start Processing makes of the saved audio.
 void ExpectPictureIsDecodeOfWave(const config::StartupSettings& settings,
@@ -73,10 +64,10 @@ TEST(StandByCycle, TwoPassesGiveTwoPicturesAndTheirAudio) {
   ASSERT_EQ(station.program->run.status.runMode, kWaitingForSubcarrier);
   station.RunToEnd();
 
-  // Both in the minute of the clock: the second one takes the next minute.
-  EXPECT_EQ(test::FilesIn("bmp"), (std::vector<std::string>{"05231430.bmp", "05231431.bmp"}));
-  ASSERT_EQ(test::FilesIn("wav"), (std::vector<std::string>{"05231430.wav", "05231431.wav"}));
-  for (const char* stamp : {"05231430", "05231431"}) {
+  // Both in the minute of the clock: the second one is the second of that minute.
+  EXPECT_EQ(test::FilesIn("bmp"), (std::vector<std::string>{"05231430-2.bmp", "05231430.bmp"}));
+  ASSERT_EQ(test::FilesIn("wav"), (std::vector<std::string>{"05231430-2.wav", "05231430.wav"}));
+  for (const char* stamp : {"05231430", "05231430-2"}) {
     ExpectPictureIsDecodeOfWave(SubcarrierSettings(), station.program->parameters, stamp);
   }
   EXPECT_TRUE(station.window.messages.empty());
@@ -108,9 +99,12 @@ TEST(StandByCycle, StartsAfterTheCountAndEndsWhenTheSubcarrierGoes) {
   ASSERT_EQ(test::FilesIn("wav"), std::vector<std::string>{"05231430.wav"});
   EXPECT_EQ(DataBytes("wav/05231430.wav"), int64_t{end - start} * kBlockBytes16);
   EXPECT_TRUE(test::WaveFileComplete("wav/05231430.wav", 2));
-  // The saved file's stamp stays the title for five notifications.
+  // Why it ended stays the title for five notifications.
   ASSERT_GT(station.titles.size(), static_cast<size_t>(end + 6));
-  for (int n = end; n < end + 6; ++n) EXPECT_EQ(station.titles[n - 1], "05231430") << n;
+  const std::string ended = "05231430 signal lost, " +
+                            std::to_string(station.program->decoder.progress().pictureLineCount) +
+                            " lines";
+  for (int n = end; n < end + 6; ++n) EXPECT_EQ(station.titles[n - 1], ended) << n;
   EXPECT_EQ(station.titles[end + 5].rfind("Stand-By Toggle=", 0), 0u) << station.titles[end + 5];
 }
 
@@ -130,8 +124,8 @@ TEST(StandByCycle, FullPictureWaitsAgainAndRestartsWhileTheSubcarrierStays) {
       << "a new picture after subcarrierStartCount + 1 notifications";
   const std::vector<std::string> saved = test::FilesIn("bmp");
   ASSERT_GE(saved.size(), 2u);
-  EXPECT_EQ(saved[0], "05231430.bmp");
-  EXPECT_EQ(saved[1], "05231431.bmp");
+  EXPECT_EQ(saved[0], "05231430-2.bmp");
+  EXPECT_EQ(saved.back(), "05231430.bmp");
   test::Bmp firstBmp{test::ReadBytes("bmp/05231430.bmp")};
   EXPECT_TRUE(firstBmp.Consistent());
   EXPECT_EQ(firstBmp.Height(), 10);

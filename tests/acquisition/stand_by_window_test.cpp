@@ -39,6 +39,7 @@ TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
   acquisition::Program& p = *main.program();
   p.now = test::FixedClock;
   p.run.nameStamp = acquisition::StartupNameStamp(test::FixedClock());
+  p.station.minimumLines = 5;  // the passes are short
   window.SetHandler(&main);
 
   main.OnCommand(633);
@@ -59,11 +60,22 @@ TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
          window.WaitAndDispatchBufferFull(std::chrono::milliseconds(2000))) {
   }
   EXPECT_EQ(p.run.status.runMode, 0);
-  EXPECT_EQ(test::FilesIn("bmp"), (std::vector<std::string>{"05231430.bmp", "05231431.bmp"}));
-  EXPECT_EQ(test::FilesIn("wav"), (std::vector<std::string>{"05231430.wav", "05231431.wav"}));
-  for (const char* wav : {"wav/05231430.wav", "wav/05231431.wav"}) {
+  EXPECT_EQ(test::FilesIn("bmp"), (std::vector<std::string>{"05231430-2.bmp", "05231430.bmp"}));
+  EXPECT_EQ(test::FilesIn("wav"), (std::vector<std::string>{"05231430-2.wav", "05231430.wav"}));
+  for (const char* wav : {"wav/05231430.wav", "wav/05231430-2.wav"}) {
     EXPECT_TRUE(test::WaveFileComplete(wav, 2));
   }
+  // The window keeps its station log beside the folders.
+  std::ifstream log("station.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"outputs\":[\"bmp/05231430.bmp\",\"wav/05231430.wav\"]"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("\"outputs\":[\"bmp/05231430-2.bmp\",\"wav/05231430-2.wav\"]"),
+            std::string::npos)
+      << lines[1];
   EXPECT_TRUE(window.messages.empty());
 }
 

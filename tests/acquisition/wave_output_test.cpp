@@ -149,8 +149,11 @@ TEST(StandByOutputs, PicturesInTheSameMinuteGetDifferentNames) {
     int minute;  // of the clock at the automatic start
     const char* stamp;
   };
-  const Start starts[] = {{30, "05231430"}, {30, "05231431"}, {31, "05231432"},
-                          {35, "05231435"}, {59, "05231459"}, {59, "05231460"}};
+  // A picture an earlier run left in minute 35 is never replaced.
+  test::WriteBytes("bmp/05231435.bmp", {1, 2, 3});
+  const Start starts[] = {{30, "05231430"},  {30, "05231430-2"}, {30, "05231430-3"},
+                          {31, "05231431"},  {35, "05231435-2"}, {59, "05231459"},
+                          {59, "05231459-2"}};
   for (const Start& s : starts) {
     SCOPED_TRACE(s.stamp);
     clock.tm_min = s.minute;
@@ -170,6 +173,7 @@ TEST(StandByOutputs, PicturesInTheSameMinuteGetDifferentNames) {
     EXPECT_EQ(h.window.title, s.stamp);
     EXPECT_EQ(std::filesystem::file_size(wav), 44u);
   }
+  EXPECT_EQ(test::ReadBytes("bmp/05231435.bmp"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST(StandByOutputs, NothingIsNamedOutsideStandByOrWithoutSaving) {

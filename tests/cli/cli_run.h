@@ -57,17 +57,35 @@ struct CliFolder {
   std::filesystem::path io;
 };
 
-// The time stamps of the files in a folder of the working folder, each
-// checked to be an automatic name "MMDDHHMM.<kind>".
+// The repository's example tolma.dat, quoted for a command line.
+inline std::string ExampleConfiguration() {
+  return "'" + (std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat").string() + "'";
+}
+
+// The stamps of the files in a folder of the working folder, each checked to
+// be an automatic name "MMDDHHMM.<kind>" or, for a later picture of the same
+// minute, "MMDDHHMM-N.<kind>"; in the order of the day (05231430,
+// 05231430-2, 05231431), which is not the order of the names.
 inline std::vector<std::string> Stamps(const CliFolder& f, const std::string& kind) {
+  const auto digits = [](const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
   std::vector<std::string> stamps;
   for (const std::string& file : FilesIn(f.dir / kind)) {
-    const std::string stamp = file.substr(0, 8);
-    const bool digits =
-        std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; });
-    EXPECT_TRUE(stamp.size() == 8 && digits && file == stamp + "." + kind) << kind << "/" << file;
+    const std::string stamp = file.substr(0, file.rfind('.'));
+    const std::string minute = stamp.substr(0, 8);
+    const bool suffixOk = stamp.size() == 8 || (stamp.size() > 9 && stamp[8] == '-' &&
+                                                digits(stamp.substr(9)) && stamp[9] != '0');
+    EXPECT_TRUE(minute.size() == 8 && digits(minute) && suffixOk && file == stamp + "." + kind)
+        << kind << "/" << file;
     stamps.push_back(stamp);
   }
+  const auto dayOrder = [](const std::string& stamp) {
+    return std::pair(stamp.substr(0, 8), stamp.size() > 9 ? std::stoi(stamp.substr(9)) : 1);
+  };
+  std::sort(stamps.begin(), stamps.end(),
+            [&](const std::string& a, const std::string& b) { return dayOrder(a) < dayOrder(b); });
   return stamps;
 }
 

@@ -92,14 +92,14 @@ TEST(CliEnhanced, FaxWithoutItsReceiverIsRefusedClearly) {
 // Stand-by starts and ends as without --enhanced; each picture is what
 // decode --enhanced makes of the audio saved with it.
 TEST(CliEnhanced, StandByPicturesAreTheEnhancedDecodeOfTheirAudio) {
-  const char* settings =
-      "--set audio16Bit=1 --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
-      "--set subcarrierStartLevel=1.0";
+  const std::string settings = "--config " + test::ExampleConfiguration() +
+                               " --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
+                               "--set subcarrierStartLevel=1.0";
   const test::CliFolder f("cli-enhanced-standby");
   const std::string input = (f.io / "two.wav").string();
   test::WriteWave(input, test::TwoPasses(24, 5));
   const test::CliResult r = f.Run("standby --input '" + input + "' " + settings +
-                                  " --enhanced --save-bitmap --save-wave");
+                                  " --min-lines 5 --enhanced --save-bitmap --save-wave");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> stamps = test::Stamps(f, "bmp");
   ASSERT_EQ(stamps.size(), 2u);

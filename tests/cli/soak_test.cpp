@@ -102,7 +102,8 @@ void ExpectEveryPassSaved(const std::vector<Pass>& passes, bool fax, const char*
   test::WriteBytes(input, Session(passes, fax));
 
   const test::CliResult r =
-      f.Run("standby --input '" + input + "' " + station + " --save-bitmap --save-wave");
+      f.Run("standby --input '" + input + "' --config " + test::ExampleConfiguration() + " " +
+            station + " --min-lines 20 --save-bitmap --save-wave");
 
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.SanitizerSpoke()) << r.err;

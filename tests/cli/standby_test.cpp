@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acquisition/live_station.h"
+#include "acquisition/wave_fixture.h"
 #include "cli_run.h"
 
 namespace tolma {
@@ -22,17 +23,18 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint64_t kSeed = 5;
-constexpr const char* kStandBySettings =
-    "--set audio16Bit=1 --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
-    "--set subcarrierStartLevel=1.0";
+// The example tolma.dat with the stand-by tuned to the short synthesised passes.
+const std::string kStandBySettings = "--config " + test::ExampleConfiguration() +
+                                     " --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
+                                     "--set subcarrierStartLevel=1.0";
 
 TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   const test::CliFolder f("cli-standby-two");
   const std::string input = (f.io / "two.wav").string();
   test::WriteWave(input, test::TwoPasses(24, kSeed));
-  const test::CliResult r =
-      f.Run("standby --input '" + input + "' " + kStandBySettings + " --save-bitmap --save-wave");
+  const test::CliResult r = f.Run("standby --input '" + input + "' " + kStandBySettings +
+                                  " --min-lines 5 --save-bitmap --save-wave");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"bmp", "wav"}));
@@ -92,8 +94,9 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   const std::string input = (f.io / "long.wav").string();
   test::WriteWave(input, test::AptPass(120));
   const pid_t pid =
-      Spawn(f, {"standby", "--input", input, "--realtime", "--set", "audio16Bit=1", "--set",
-                "subcarrierStartCount=0", "--set", "subcarrierHoldCount=5", "--save-wave"});
+      Spawn(f, {"standby", "--input", input, "--realtime", "--config",
+                std::string(TOLMA_SOURCE_DIR) + "/tolma.dat", "--set", "subcarrierStartCount=0",
+                "--set", "subcarrierHoldCount=5", "--save-wave"});
   ASSERT_GT(pid, 0);
 
   // At least a second, and until the picture's WAV file, still under its
@@ -126,6 +129,14 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
   const test::CliFolder f("cli-standby-errors");
   const std::string eightBit = (f.io / "eight.wav").string();
   test::WriteWave(eightBit, test::Noise(1, kSeed), 8);
+  // The same samples said to be 22050 Hz.
+  std::vector<uint8_t> bytes = test::ReadBytes(eightBit);
+  bytes[24] = 0x22, bytes[25] = 0x56;
+  const std::string otherRate = (f.io / "fast.wav").string();
+  test::WriteBytes(otherRate, bytes);
+  const std::string cut = (f.io / "cut.wav").string();
+  test::WriteBytes(cut, {bytes.begin(), bytes.begin() + 30});
+  const std::string config = " --config " + test::ExampleConfiguration();
   struct Case {
     std::string args;
     int exitCode;
@@ -137,18 +148,20 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
       {"standby --input '" + missing + "' --device default", 2, "give either"},
       {"standby --input '" + missing + "' --frob", 2, "unknown option --frob"},
       {"standby --input '" + missing + "' --set noSuchName=1", 2, "noSuchName"},
-      {"standby --input '" + missing + "'", 3, missing + ": No such file or directory"},
-      {"standby --input '" + f.io.string() + "'", 3, f.io.string() + ": Is a directory"},
-      {"standby --input '" + eightBit + "' --set audio16Bit=1", 3, "11025 Hz with 1 bytes"},
-      {"standby --device no-such-card", 3, "\"no-such-card\" cannot be opened"},
+      {"standby --input '" + eightBit + "'", 2, "needs a tolma.dat for its start and hold counts"},
+      {"standby --input '" + missing + "'" + config, 3, missing + ": No such file or directory"},
+      {"standby --input '" + f.io.string() + "'" + config, 3, f.io.string() + ": Is a directory"},
+      {"standby --input '" + otherRate + "'" + config, 3, "22050 Hz, 1 channel, 8-bit"},
+      {"standby --input '" + cut + "'" + config, 3, "shorter than a 44-byte WAV header"},
+      {"standby --device no-such-card" + config, 3, "\"no-such-card\" cannot be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const test::CliResult r = f.Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
-    // A refused start is one line (usage errors add the usage text).
-    if (c.exitCode == 3) {
+    // A refused start is one line (usage errors add where the help is).
+    if (c.exitCode == 3 || c.inError.find("tolma.dat") != std::string::npos) {
       EXPECT_EQ(r.ErrLines(), 1) << r.err;
     }
     EXPECT_TRUE(f.Files().empty());

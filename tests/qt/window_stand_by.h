@@ -19,6 +19,8 @@ struct WindowStandByDay {
   std::string input;                    // a WAV recording of the receiver's day
   bool startTone = false;               // Start at Start Tone, else Start at Subcarrier
   std::vector<std::string> parameters;  // name=value, set after tolma.dat is read
+  // Shorter passes than a real station's need a smaller minimum.
+  int32_t minimumLines = acquisition::StationRules{}.minimumLines;
 };
 
 // Runs in the current folder, which holds tolma.dat and the wav/ and bmp/
@@ -38,6 +40,7 @@ inline std::string RunWindowStandBy(const WindowStandByDay& day) {
   window.Attach(main);
   if (!main.OnCreate()) return "the window was refused (no tolma.dat here?)";
   acquisition::Program& p = *main.program();
+  p.station.minimumLines = day.minimumLines;
   for (const std::string& assignment : day.parameters) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos) return "not name=value: " + assignment;

@@ -38,13 +38,23 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The files of a folder, name and content, in name order.
+// Where an automatic name puts its picture in the day: "05231430.bmp" before
+// "05231430-2.bmp", which comes before "05231431.bmp".
+std::pair<std::string, int> DayOrder(const std::string& name) {
+  const std::string stamp = name.substr(0, name.rfind('.'));
+  const size_t dash = stamp.find('-');
+  if (dash == std::string::npos) return {stamp, 1};
+  return {stamp.substr(0, dash), std::stoi(stamp.substr(dash + 1))};
+}
+
+// The files of a folder, name and content, in the order of the day.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> Files(const fs::path& folder) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   for (const auto& e : fs::directory_iterator(folder)) {
     files.emplace_back(e.path().filename().string(), Bytes(e.path()));
   }
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return DayOrder(a.first) < DayOrder(b.first); });
   return files;
 }
 
@@ -81,14 +91,15 @@ class WindowStandByTest : public QObject {
 
     const fs::path previous = fs::current_path();
     fs::current_path(dir / "window");
-    const tolma::tests::WindowStandByDay day{input.string(), false, {}};
+    // The passes are far shorter than real ones.
+    const tolma::tests::WindowStandByDay day{input.string(), false, {}, 5};
     const std::string error = tolma::tests::RunWindowStandBy(day);
     fs::current_path(previous);
     QVERIFY2(error.empty(), error.c_str());
 
     const std::string cli = "cd '" + (dir / "cli").string() + "' && " + TOLMA_CLI_PATH +
                             " standby --config tolma.dat --input '" + input.string() +
-                            "' --save-bitmap --save-wave 2>/dev/null";
+                            "' --min-lines 5 --save-bitmap --save-wave >/dev/null 2>&1";
     QCOMPARE(std::system(cli.c_str()), 0);
 
     for (const char* kind : {"bmp", "wav"}) {

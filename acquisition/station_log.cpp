@@ -1,0 +1,55 @@
+#include "acquisition/station_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <vector>
+
+#include "base/json_object.h"
+
+namespace tolma::acquisition {
+namespace {
+
+std::string IsoTime(const std::tm& t) {
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &t);
+  return text;
+}
+
+}  // namespace
+
+std::string StationEventLine(const StationEvent& event) {
+  const StationRecord& r = event.record;
+  std::vector<std::string> outputs;
+  if (event.bitmap) outputs.push_back(*event.bitmap);
+  if (event.wave) outputs.push_back(*event.wave);
+  JsonObject json;
+  json.Add("event", IsRejection(r.end) ? "rejected" : "picture")
+      .Add("input", event.input)
+      .Add("outputs", outputs)
+      .Add("lines", static_cast<int64_t>(event.lines))
+      .Add("started", IsoTime(r.startTime))
+      .Add("ended", IsoTime(event.endTime))
+      .Add("start", StartText(r.start))
+      // As the status texts show it: more digits would only be float noise.
+      .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
+      .Add("end", EndName(r.end));
+  if (!event.why.empty()) json.Add("why", event.why);
+  return json.Text();
+}
+
+int AppendToStationLog(const std::string& path, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const std::string text = line + "\n";
+  // One write, so that lines of two stations sharing a log never interleave.
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  int error = written < 0 ? errno : 0;
+  if (error == 0 && static_cast<size_t>(written) != text.size()) error = ENOSPC;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace tolma::acquisition

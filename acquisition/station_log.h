@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "acquisition/station_record.h"
+
+namespace tolma::acquisition {
+
+// One picture as the station log and tolma-cli standby's standard output
+// tell it.
+struct StationEvent {
+  const StationRecord& record;
+  std::string input;  // what the station listens to
+  std::tm endTime;
+  int32_t lines = 0;
+  std::string why;  // for a rejected picture
+  std::optional<std::string> bitmap;
+  std::optional<std::string> wave;
+};
+
+// The event as one line of JSON, without the line end.
+std::string StationEventLine(const StationEvent& event);
+
+// Appends the line and a line end to the log at `path`, creating it.
+// Returns 0, or the errno of the step that failed.
+int AppendToStationLog(const std::string& path, const std::string& line);
+
+}  // namespace tolma::acquisition

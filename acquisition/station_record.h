@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace tolma::acquisition {
+
+// What began an automatic picture.
+enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand };
+
+// Why it ended. The last two reject it: nothing of it is saved.
+enum class PictureEnd {
+  None,
+  StopTone,
+  SignalLost,
+  PictureFull,
+  InputEnded,  // a replayed recording ran out
+  StandByByHand,
+  Stop,
+  RecordingFailed,
+  NoSync,
+  TooFewLines
+};
+
+// What makes an automatic picture worth keeping, and where the station tells
+// what it did.
+struct StationRules {
+  // Phasing or line sync must come within this much audio after the start.
+  double confirmSeconds = 60;
+  // A picture that ends with fewer lines is rejected.
+  int32_t minimumLines = 50;
+  // Rejected files go to rejected/ instead of being removed.
+  bool keepRejected = false;
+  // The station log, one JSON line a picture; empty for none.
+  std::string logPath;
+  // What the station listens to (a sound card, a recording), for the log.
+  std::string input;
+};
+
+// The automatic picture running or just ended.
+struct StationRecord {
+  PictureStart start = PictureStart::Subcarrier;
+  float startLevel = 0;  // the detector level that started it
+  std::tm startTime{};
+  int32_t blocks = 0;  // notifications decoded since the start
+  PictureEnd end = PictureEnd::None;
+  // ->Active was chosen while waiting: the next start is the user's.
+  bool activeByHand = false;
+};
+
+const char* StartText(PictureStart start);
+// "stop tone", "signal lost", "picture full", ... and "rejected" for both rejections.
+const char* EndText(PictureEnd end);
+// The same for scripts: "stop-tone", "signal-lost", ..., "rejected-no-sync".
+const char* EndName(PictureEnd end);
+bool IsRejection(PictureEnd end);
+// An end the signal decided: the picture must then have its minimum of lines.
+// Stop, Stand-By and a failed recording are the user's or the disk's end,
+// and keep what there is.
+bool EndedBySignal(PictureEnd end);
+// Why a rejected picture was rejected, in the user's words.
+std::string RejectionText(PictureEnd end, const StationRules& rules, int32_t lines);
+
+}  // namespace tolma::acquisition

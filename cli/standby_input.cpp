@@ -1,0 +1,62 @@
+#include "cli/standby_input.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace tolma::cli {
+namespace {
+
+constexpr size_t kHeaderBytes = 44;
+
+uint32_t LittleEndian(const std::array<uint8_t, kHeaderBytes>& h, size_t offset, size_t size) {
+  uint32_t value = 0;
+  for (size_t i = size; i-- > 0;) value = (value << 8) | h[offset + i];
+  return value;
+}
+
+bool Tag(const std::array<uint8_t, kHeaderBytes>& h, size_t offset, const char* tag) {
+  return std::memcmp(h.data() + offset, tag, 4) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckStandByInput(const std::string& path, StandByInput& input) {
+  std::error_code error;
+  // An ifstream opens a folder without complaint on Linux.
+  if (std::filesystem::is_directory(path, error)) return path + ": " + std::strerror(EISDIR);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return path + ": " + std::strerror(errno);
+  std::array<uint8_t, kHeaderBytes> h{};
+  file.read(reinterpret_cast<char*>(h.data()), h.size());
+  if (static_cast<size_t>(file.gcount()) < kHeaderBytes) {
+    return path + ": shorter than a 44-byte WAV header";
+  }
+  if (!Tag(h, 0, "RIFF") || !Tag(h, 8, "WAVE") || !Tag(h, 12, "fmt ") || !Tag(h, 36, "data")) {
+    return path +
+           ": not a WAV file with the canonical 44-byte header (use --raw for samples "
+           "without a header, or tolma-cli convert)";
+  }
+  const uint32_t format = LittleEndian(h, 20, 2);
+  const uint32_t channels = LittleEndian(h, 22, 2);
+  const uint32_t rate = LittleEndian(h, 24, 4);
+  const uint32_t bits = LittleEndian(h, 34, 2);
+  if (format != 1 || channels != 1 || rate != 11025 || (bits != 8 && bits != 16)) {
+    return path + ": " + std::to_string(rate) + " Hz, " + std::to_string(channels) +
+           (channels == 1 ? " channel, " : " channels, ") + std::to_string(bits) + "-bit" +
+           (format == 1 ? "" : " non-PCM") +
+           "; standby takes 11025 Hz mono 8 or 16 bit (tolma-cli convert makes it)";
+  }
+  input.bytesPerSample = static_cast<uint16_t>(bits / 8);
+  const uint64_t declared = LittleEndian(h, 40, 4);
+  const uint64_t size = std::filesystem::file_size(path, error);
+  if (!error && size - kHeaderBytes < declared) {
+    input.warning = path + ": the data ends " + std::to_string(declared - (size - kHeaderBytes)) +
+                    " bytes before its header says; replaying what is there";
+  }
+  return std::nullopt;
+}
+
+}  // namespace tolma::cli

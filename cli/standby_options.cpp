@@ -1,0 +1,130 @@
+#include "cli/standby_options.h"
+
+#include <charconv>
+
+namespace tolma::cli {
+
+const char* const kStandByUsage =
+    "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
+    "                         [--subcarrier | --start-tone] [--save-bitmap] [--save-wave]\n"
+    "                         [--log FILE] [--keep-rejected] [--confirm-seconds S]\n"
+    "                         [--min-lines N] [--enhanced] [--config FILE]\n"
+    "                         [--preset N|NAME] [--set name=value]...\n"
+    "\n"
+    "Waits for a satellite's subcarrier (AM) or a fax start tone, decodes one picture,\n"
+    "saves it and its audio under time-stamped names (bmp/MMDDHHMM.bmp and\n"
+    "wav/MMDDHHMM.wav in the current folder, bmp/MMDDHHMM-2.bmp for a second picture\n"
+    "in the same minute) and waits again, until interrupted (Ctrl-C or SIGTERM) or,\n"
+    "with --input, until the input ends. A start is kept only when a picture follows:\n"
+    "without phasing or line sync within --confirm-seconds of the start, or with fewer\n"
+    "than --min-lines lines at its end, nothing of it is saved. Status texts go to\n"
+    "stderr.\n"
+    "\n"
+    "  --device NAME     capture from this ALSA device (e.g. default, hw:1,0)\n"
+    "  --input FILE|-    take the audio from a WAV file (11025 Hz mono, 8 or 16 bit as\n"
+    "                    its header says; raw with --raw) or from standard input (raw\n"
+    "                    samples: 11025 Hz mono, 8 bit unsigned, or 16 bit signed\n"
+    "                    little-endian with audio16Bit=1)\n"
+    "  --realtime        pace --input as a sound card would (default: as fast as\n"
+    "                    taken; the names then take the time from the position in\n"
+    "                    the recording, counted from the start of the command)\n"
+    "  --raw             --input holds samples without a header\n"
+    "  --subcarrier      start at the subcarrier (the default in AM)\n"
+    "  --start-tone      start at a fax start tone (the default in FM)\n"
+    "  --save-bitmap     save each picture as BMP\n"
+    "  --save-wave       save each picture's audio as WAV\n"
+    "  --log FILE        append one JSON line a picture to FILE (the station log)\n"
+    "  --keep-rejected   move a rejected start's files to rejected/ instead of\n"
+    "                    removing them\n"
+    "  --confirm-seconds S  phasing or line sync must come within S seconds of audio\n"
+    "                    after a start (default 60)\n"
+    "  --min-lines N     a picture that ends with fewer lines is rejected (default 50)\n"
+    "  --enhanced        decode the pictures with the enhanced receivers (as decode\n"
+    "                    --enhanced); starts and ends are found as without it\n"
+    "  --config FILE     read start-up settings and presets from a tolma.dat\n"
+    "  --preset, --set   as for decode, in the order given\n"
+    "\n"
+    "Without --config, tolma.dat in the current folder is read; without either,\n"
+    "standby refuses to start: its start and hold counts come from that file.\n"
+    "\n"
+    "Standard output carries one JSON object a line for every picture that ended,\n"
+    "saved or rejected, with these keys:\n"
+    "  event    \"picture\" (saved) or \"rejected\"\n"
+    "  started, ended   local time, YYYY-MM-DDTHH:MM:SS\n"
+    "  start    \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\" or \"Active\"\n"
+    "  level    the start detector's level that made the start\n"
+    "  end      \"stop tone\", \"signal lost\", \"picture full\", \"Stand-By\", \"Stop\",\n"
+    "           \"recording failed\" or \"rejected\"\n"
+    "  why      for a rejected one: why\n"
+    "  lines    picture lines decoded\n"
+    "  bmp, wav the files saved (null when none)\n"
+    "The station log holds the same lines.\n"
+    "\n";
+
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& args,
+                                               StandByOptions& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool takesValue = a == "--device" || a == "--input" || a == "--config" ||
+                            a == "--preset" || a == "--set" || a == "--log" ||
+                            a == "--confirm-seconds" || a == "--min-lines";
+    if (takesValue && i + 1 >= args.size()) return "option " + a + " needs a value";
+    if (a == "--device") {
+      o.device = args[++i];
+    } else if (a == "--input") {
+      o.input = args[++i];
+    } else if (a == "--config") {
+      o.changes.push_back({ParameterChange::Kind::Config, args[++i]});
+    } else if (a == "--preset") {
+      o.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
+    } else if (a == "--set") {
+      const std::string& v = args[++i];
+      if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
+      o.changes.push_back({ParameterChange::Kind::Set, v});
+    } else if (a == "--log") {
+      o.rules.logPath = args[++i];
+    } else if (a == "--confirm-seconds") {
+      const std::string& v = args[++i];
+      if (!ParseNumber(v, o.rules.confirmSeconds) || !(o.rules.confirmSeconds > 0)) {
+        return "--confirm-seconds needs a number of seconds above 0, not '" + v + "'";
+      }
+    } else if (a == "--min-lines") {
+      const std::string& v = args[++i];
+      if (!ParseNumber(v, o.rules.minimumLines) || o.rules.minimumLines < 0) {
+        return "--min-lines needs a number of lines (0 or more), not '" + v + "'";
+      }
+    } else if (a == "--keep-rejected") {
+      o.rules.keepRejected = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--raw") {
+      o.raw = true;
+    } else if (a == "--subcarrier") {
+      o.startTone = false;
+    } else if (a == "--start-tone") {
+      o.startTone = true;
+    } else if (a == "--save-bitmap") {
+      o.saveBitmap = true;
+    } else if (a == "--save-wave") {
+      o.saveWave = true;
+    } else if (a == "--enhanced") {
+      o.enhanced = true;
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  if (o.device.has_value() == o.input.has_value()) return "give either --device or --input";
+  return std::nullopt;
+}
+
+}  // namespace tolma::cli

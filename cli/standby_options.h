@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acquisition/station_record.h"
+#include "cli/decode_options.h"
+
+namespace tolma::cli {
+
+struct StandByOptions {
+  std::optional<std::string> device;
+  std::optional<std::string> input;
+  bool realtime = false;
+  bool raw = false;
+  std::optional<bool> startTone;
+  bool saveBitmap = false;
+  bool saveWave = false;
+  bool enhanced = false;
+  acquisition::StationRules rules;
+  std::vector<ParameterChange> changes;
+};
+
+// Parses the words after "standby"; an error text for a usage error.
+std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& args,
+                                               StandByOptions& options);
+
+extern const char* const kStandByUsage;
+
+}  // namespace tolma::cli
