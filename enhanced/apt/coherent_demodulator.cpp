@@ -47,22 +47,25 @@ void CoherentDemodulator::Reset() {
 float CoherentDemodulator::Step(float x) {
   const std::complex<float> mixed = x * design_.mixer[mixerPosition_];
   if (++mixerPosition_ == design_.mixer.size()) mixerPosition_ = 0;
-  const std::complex<float> z = lowPass_.Step(mixed);
 
   // The ring holds the span; the slot written now held its oldest sample.
   const std::complex<float> oldest = recent_[recentPosition_];
-  carrierSum_ += std::complex<double>(z) - std::complex<double>(oldest);
-  recent_[recentPosition_] = z;
+  carrierSum_ += std::complex<double>(mixed) - std::complex<double>(oldest);
+  recent_[recentPosition_] = mixed;
   size_t centre = recentPosition_ + static_cast<size_t>(design_.carrierHalfWidth) + 1;
   if (centre >= recent_.size()) centre -= recent_.size();
   if (++recentPosition_ == recent_.size()) recentPosition_ = 0;
 
-  const double magnitude = std::abs(carrierSum_);
-  if (!(magnitude > 0)) return 0;
-  const std::complex<double> c(recent_[centre]);
+  // Not std::abs: its overflow-safe hypot costs more than all the rest.
+  const double magnitude =
+      std::sqrt(carrierSum_.real() * carrierSum_.real() + carrierSum_.imag() * carrierSum_.imag());
+  const std::complex<float> c = recent_[centre];
   // Twice the in-phase part: mixing halves the amplitude.
-  return static_cast<float>(2 * (c.real() * carrierSum_.real() + c.imag() * carrierSum_.imag()) /
-                            magnitude);
+  const double inPhase =
+      magnitude > 0
+          ? 2 * (c.real() * carrierSum_.real() + c.imag() * carrierSum_.imag()) / magnitude
+          : 0;
+  return lowPass_.Step(static_cast<float>(inPhase));
 }
 
 }  // namespace tolma::enhanced::apt

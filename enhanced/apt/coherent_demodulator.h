@@ -10,7 +10,7 @@ namespace tolma::enhanced::apt {
 // Coefficients of the subcarrier demodulator.
 struct CoherentDemodulatorDesign {
   std::vector<std::complex<float>> mixer;  // e^(-j w n) over a whole number of cycles
-  std::vector<float> lowPass;              // baseband filter, symmetric, odd length
+  std::vector<float> lowPass;              // video filter, symmetric, odd length
   int carrierHalfWidth = 0;                // samples each side in the carrier phase average
 };
 
@@ -21,12 +21,14 @@ CoherentDemodulatorDesign DesignCoherentDemodulator(int sampleRate, double subca
                                                     double videoHz, int lowPassTaps,
                                                     double carrierSeconds);
 
-// The subcarrier mixed to baseband and band-limited to the video, then
-// projected on the carrier's own phase, measured over a span centred on
-// each sample. The APT carrier never drops to zero (black keeps a few per
-// cent of white's amplitude), so the projection is a coherent AM detector:
-// unlike a magnitude it adds no noise-times-noise bias at low SNR. Output is
-// the subcarrier's amplitude, delayed by Delay() samples.
+// The subcarrier mixed to baseband, projected on the carrier's own phase,
+// measured as the mean of the mixed samples over a span centred on each
+// sample, then band-limited to the video. The APT carrier never drops to
+// zero (black keeps a few per cent of white's amplitude), so the projection
+// is a coherent AM detector: unlike a magnitude it adds no noise-times-noise
+// bias at low SNR. The phase hardly moves over the low pass, so projecting
+// before it filters one real signal instead of two. Output is the
+// subcarrier's amplitude, delayed by Delay() samples.
 class CoherentDemodulator {
  public:
   explicit CoherentDemodulator(CoherentDemodulatorDesign design);
@@ -36,8 +38,8 @@ class CoherentDemodulator {
 
  private:
   CoherentDemodulatorDesign design_;
-  dsp::ComplexFirFilter lowPass_;
-  std::vector<std::complex<float>> recent_;  // the carrier span, a ring
+  dsp::FirFilter lowPass_;
+  std::vector<std::complex<float>> recent_;  // the mixed samples of the carrier span, a ring
   std::complex<double> carrierSum_;
   size_t mixerPosition_ = 0;
   size_t recentPosition_ = 0;
