@@ -20,7 +20,7 @@ constexpr int kVideoTaps = 15;
 constexpr double kCarrierSeconds = 0.04;
 // Sound cards seldom run more than this far off.
 constexpr double kMaxClockErrorPpm = 1500;
-constexpr int kSearchLines = 4;
+constexpr int kSearchLines = 8;
 // A fold peak this far above the rest is a lock; noise alone stays below 5.
 constexpr double kFoundStrength = 7;
 // Samples either side of the predicted start searched for each line's peak.
@@ -211,8 +211,10 @@ void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
   if (mode_ != Mode::Tracking || firstGood_ < 0) return;
   nextPlace_ = std::max(nextPlace_, firstGood_);
   while (nextPlace_ <= lastGood_ && (flushing || nextPlace_ + kLookaheadLines < nextMeasure_)) {
+    // At the end of the recording a line is placed as far as it came in.
     const auto fit = Placement(nextPlace_);
-    if (!fit || fit->start + fit->period + 1 >= static_cast<double>(history_.End())) return;
+    const double needed = flushing ? 1 : fit ? fit->period + 1 : 0;
+    if (!fit || fit->start + needed >= static_cast<double>(history_.End())) return;
     Place(nextPlace_, sink);
     ++nextPlace_;
   }
@@ -225,11 +227,15 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   const double samplesPerWord = fit.period / kWordsPerLine;
   const double contrast = fit.white - fit.black;
   const double gain = contrast > 0 ? 1 / (contrast * samplesPerWord) : 0;
+  // Words past the last sample, of a line cut off by the recording's end, are black.
+  const auto last = static_cast<double>(history_.End() - 1);
   double x0 = start;
   for (int w = 0; w < kWordsPerLine; ++w) {
     const double x1 = start + (w + 1) * samplesPerWord;
     levels_[static_cast<size_t>(w)] =
-        static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain);
+        x1 <= last
+            ? static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain)
+            : 0.0f;
     x0 = x1;
   }
   telemetry_.AddLine(levels_);

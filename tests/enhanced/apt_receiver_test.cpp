@@ -88,6 +88,24 @@ TEST(AptReceiver, PlacesEveryLineFromTheFirstCleanAndAtZeroDb) {
   }
 }
 
+TEST(AptReceiver, PlacesTheLineThatTheRecordingCutsOff) {
+  synth::Recording r = synth::SynthesiseApt(Pass(20, 10.0, 6));
+  // The recording stops 70% into the last line.
+  const auto end = static_cast<size_t>(r.pictureStart + 19.7 * r.samplesPerLine);
+  r.samples.resize(end);
+  const Decoded d = Decode(r.samples);
+  ExpectLinesAt(d.lines, r, 2);
+  ASSERT_FALSE(d.lines.rows.empty());
+  // What came in is there; the rest of the line is black.
+  const std::vector<float>& last = d.lines.rows.back();
+  const synth::GreyPicture& truth = r.truth;
+  double error = 0;
+  for (int w = 0; w < 1400; ++w)
+    error += std::abs(last[static_cast<size_t>(w)] - truth.At(w, 19) / 255.0);
+  EXPECT_LT(error / 1400, 0.15) << "seed 6";
+  for (int w = 1470; w < 2080; ++w) EXPECT_EQ(last[static_cast<size_t>(w)], 0.0f) << w;
+}
+
 TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
   for (const double ppm : {-1000.0, 1000.0}) {
     for (const std::optional<double> snrDb : {std::optional<double>(), std::optional<double>(3)}) {
