@@ -69,10 +69,11 @@ void KeepOrReject(Program& program) {
     const std::string name = run.recordingName;
     if (!keep) {
       DiscardWaveOutput(program);
-    } else if (FinishWaveOutput(program) != 0) {
-      run.outputFailed = true;
     } else {
-      event.wave = name;
+      if (FinishWaveOutput(program) != 0) run.outputFailed = true;
+      // A failed write still leaves the recording finished with what it took.
+      std::error_code ignored;
+      if (std::filesystem::exists(name, ignored)) event.wave = name;
     }
   }
   program.window.SetTitle(EndTitle(stamp, record.end, event.why, lines));

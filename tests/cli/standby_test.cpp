@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "acquisition/live_station.h"
 #include "acquisition/wave_fixture.h"
+#include "cli/exit_codes.h"
 #include "cli_run.h"
 
 namespace tolma {
@@ -54,8 +56,11 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   }
 }
 
-// Starts tolma-cli in `dir` with its output in `io`; returns its PID.
-pid_t Spawn(const test::CliFolder& f, const std::vector<std::string>& args) {
+// Starts tolma-cli in `dir` with its output in `io`; returns its PID. With a
+// limit, no file it writes may grow past that many bytes: a write beyond
+// fails as on a full disk.
+pid_t Spawn(const test::CliFolder& f, const std::vector<std::string>& args,
+            rlim_t fileSizeLimit = RLIM_INFINITY) {
   std::vector<char*> argv;
   const std::string cli = test::CliPath();
   argv.push_back(const_cast<char*>(cli.c_str()));
@@ -68,6 +73,9 @@ pid_t Spawn(const test::CliFolder& f, const std::vector<std::string>& args) {
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0 || e < 0 || chdir(f.dir.c_str()) != 0) _exit(127);
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    signal(SIGXFSZ, SIG_IGN);
     dup2(o, STDOUT_FILENO);
     dup2(e, STDERR_FILENO);
     execv(argv[0], argv.data());
@@ -123,6 +131,62 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   EXPECT_TRUE(test::WaveFileComplete(wav, 2));
   EXPECT_GT(std::filesystem::file_size(wav), size_t{acquisition::kWaveHeaderBytes});
   EXPECT_EQ(test::FilesIn(f.dir / "wav").size(), 1u);
+}
+
+// A disk that fills while a picture is recorded: the station stops with one
+// line that says so, the pictures saved before stay as they were, and the
+// cut recording is finished with the bytes it took.
+TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  const test::CliFolder f("cli-standby-full");
+  std::vector<float> day = test::Noise(3, kSeed);
+  test::Append(day, test::AptPass(20));
+  test::Append(day, test::Noise(8, kSeed + 1));
+  test::Append(day, test::AptPass(60));
+  test::Append(day, test::Noise(8, kSeed + 2));
+  const std::string input = (f.io / "day.wav").string();
+  test::WriteWave(input, day);
+  // Files may grow to 400 KiB: the first pass's recording fits, the second's
+  // does not.
+  std::vector<std::string> args = {"standby", "--input", input, "--config",
+                                   std::string(TOLMA_SOURCE_DIR) + "/tolma.dat"};
+  for (const char* a :
+       {"--set", "subcarrierStartCount=2", "--set", "subcarrierHoldCount=5", "--set",
+        "subcarrierStartLevel=1.0", "--min-lines", "5", "--save-bitmap", "--save-wave"}) {
+    args.emplace_back(a);
+  }
+  const pid_t pid = Spawn(f, args, 400 * 1024);
+  ASSERT_GT(pid, 0);
+  const std::optional<int> status = WaitFor(pid, 60s);
+  if (!status) kill(pid, SIGKILL);
+  ASSERT_TRUE(status.has_value()) << "tolma-cli did not end";
+  const std::vector<uint8_t> errBytes = test::ReadBytes((f.io / "err").string());
+  const std::string err(errBytes.begin(), errBytes.end());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), cli::kExitOutput) << err;
+  size_t failures = 0;
+  for (size_t at = err.find("Wave Output: Write File"); at != std::string::npos;
+       at = err.find("Wave Output: Write File", at + 1)) {
+    ++failures;
+  }
+  EXPECT_EQ(failures, 1u) << err;
+  EXPECT_NE(err.find("(File too large)"), std::string::npos) << err;
+  const std::vector<uint8_t> outBytes = test::ReadBytes((f.io / "out").string());
+  const std::string out(outBytes.begin(), outBytes.end());
+  EXPECT_NE(out.find(R"("end":"signal-lost")"), std::string::npos) << out;
+  EXPECT_NE(out.find(R"("end":"recording-failed")"), std::string::npos) << out;
+
+  const std::vector<std::string> stamps = test::Stamps(f, "wav");
+  ASSERT_EQ(stamps.size(), 2u);
+  EXPECT_EQ(test::Stamps(f, "bmp"), stamps);
+  for (const std::string& stamp : stamps) {
+    EXPECT_TRUE(test::WaveFileComplete(f.dir / "wav" / (stamp + ".wav"), 2)) << stamp;
+  }
+  EXPECT_LT(std::filesystem::file_size(f.dir / "wav" / (stamps[0] + ".wav")), 400u * 1024)
+      << "the first recording is whole";
+  const test::Bmp first{test::ReadBytes((f.dir / "bmp" / (stamps[0] + ".bmp")).string())};
+  EXPECT_TRUE(first.Consistent());
+  EXPECT_GE(first.Height(), 15);
 }
 
 TEST(CliStandBy, ErrorsExitWithTheirCodes) {
