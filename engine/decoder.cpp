@@ -38,23 +38,85 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
   if (sync_.lineSynced == 1 && run.Has(RunFile)) ShowProgress(run);
 
   // One sample loop for each demodulator and lock, so that no sample tests them.
-  const bool lock = cfg_.lockMode != 0;
   int16_t result;
   if (cfg_.fm) {
-    result = lock ? SampleLoop<Demodulation::Fm, true>(hfData, run)
-                  : SampleLoop<Demodulation::Fm, false>(hfData, run);
+    result = DecodeBlock<Demodulation::Fm>(hfData, run);
   } else if (cfg_.syncDemod == 0) {
-    result = lock ? SampleLoop<Demodulation::Envelope, true>(hfData, run)
-                  : SampleLoop<Demodulation::Envelope, false>(hfData, run);
+    result = DecodeBlock<Demodulation::Envelope>(hfData, run);
   } else if (cfg_.syncDemod < 2) {
-    result = lock ? SampleLoop<Demodulation::InPhase, true>(hfData, run)
-                  : SampleLoop<Demodulation::InPhase, false>(hfData, run);
+    result = DecodeBlock<Demodulation::InPhase>(hfData, run);
   } else {
-    result = lock ? SampleLoop<Demodulation::Magnitude, true>(hfData, run)
-                  : SampleLoop<Demodulation::Magnitude, false>(hfData, run);
+    result = DecodeBlock<Demodulation::Magnitude>(hfData, run);
   }
   samplesBefore_ += kBlockSamples;
   return result;
+}
+
+// Once the line is synced and nothing but the picture needs the samples (no
+// stand-by watch, no calibration), a block is the lines it ends.
+template <Decoder::Demodulation kDemod>
+int16_t Decoder::DecodeBlock(const float* hfData, RunStatus& run) {
+  const bool lock = cfg_.lockMode != 0;
+  const bool plain = sync_.lineSynced == 1 && !cfg_.calib && !run.Has(RunStartSubcarrier) &&
+                     !run.Has(RunStartTone);
+  if (plain) return lock ? LineLoop<kDemod, true>(hfData) : LineLoop<kDemod, false>(hfData);
+  return lock ? SampleLoop<kDemod, true>(hfData, run) : SampleLoop<kDemod, false>(hfData, run);
+}
+
+template <Decoder::Demodulation kDemod, bool kLock>
+int16_t Decoder::LineLoop(const float* hfData) {
+  for (int i = RunToLineEnd<kDemod, kLock>(hfData, 0); i < kBlockSamples;
+       i = RunToLineEnd<kDemod, kLock>(hfData, i + 1)) {
+    if (!EndOfLine(samplesBefore_ + i)) return -1;
+  }
+  return 0;
+}
+
+// From sample `from` on, up to the sample that ends the line (its index is
+// returned) or to the end of the block (kBlockSamples). Nothing in the loop
+// reads a member, so the whole state stays in registers until it returns.
+template <Decoder::Demodulation kDemod, bool kLock>
+int Decoder::RunToLineEnd(const float* hfData, int from) {
+  FrontEnd f = front_;
+  Demodulators d = demod_;
+  int32_t fill = lineFill_;
+  float* const line = lineBuffer_.data();
+  const float lineLength = cfg_.lineLength;
+  const Resonator resonatorTaps = subcarrierResonator_;
+  const EnvelopeFilterTaps envelopeTaps = envelopeFilter_;
+  const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
+
+  int i = from;
+  for (; i < kBlockSamples; ++i) {
+    BlockDc(hfData[i], f.previousInput, f.acSample, 0.95, 0.9, 1e-6);
+    AdvanceClock(f);
+    if constexpr (kLock) {
+      const float y1 = f.subcarrier.y1;
+      const float y = f.subcarrier.Output(resonatorTaps, f.acSample);
+      f.carrierOut = y;
+      if (y1 < 0 && y >= 0) PhaseLock(f, y, y1, true);
+      f.subcarrier.Shift(y);
+    }
+
+    if constexpr (kDemod == Demodulation::Fm) {
+      f.demodOut = FmFrontEnd(d, f.acSample, fmScale);
+    } else if constexpr (kDemod == Demodulation::Envelope) {
+      f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, d.productHistory);
+    } else {
+      f.demodOut = SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
+          f.carrierPhase, f.acSample, envelopeTaps, d.productHistory, d.quadratureHistory);
+    }
+
+    if (fill >= 0 && fill < kLineBufferLimit) {
+      line[fill] = f.demodOut;
+      ++fill;
+    }
+    if (f.linePosition >= lineLength) break;
+  }
+  front_ = f;
+  demod_ = d;
+  lineFill_ = fill;
+  return i;
 }
 
 // The front end, the demodulator and the line buffer work on local copies of

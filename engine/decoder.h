@@ -113,8 +113,14 @@ class Decoder {
   FmScale ActiveFmScale() const;
 
   enum class Demodulation { Envelope, InPhase, Magnitude, Fm };
+  template <Demodulation kDemod>
+  int16_t DecodeBlock(const float* hfData, RunStatus& run);
   template <Demodulation kDemod, bool kLock>
   int16_t SampleLoop(const float* hfData, RunStatus& run);
+  template <Demodulation kDemod, bool kLock>
+  int16_t LineLoop(const float* hfData);
+  template <Demodulation kDemod, bool kLock>
+  int RunToLineEnd(const float* hfData, int from);
   void Acquire(int64_t sample, const RunStatus& run);
   void SyncSignalAndDetector();
   void PhasingLine(int64_t sample);
