@@ -41,6 +41,36 @@ constexpr int kHoldLines = 24;
 constexpr int kMarginSamples = 32;
 // Earlier lines measured once a search finds the lines, for the very first one.
 constexpr int kBackLines = 4;
+// The smoothing across lines: a = kMostSmoothing n / (n + kDetail^2) for a
+// noise variance n, a Wiener-like weight that is next to nothing on a clean
+// signal and [1 2 1] / 4 in deep noise. kDetail is the level difference,
+// in contrast units, that neighbouring lines of a picture typically show.
+constexpr double kMostSmoothing = 0.25;
+constexpr double kDetail = 0.05;
+constexpr double kNoiseFollow = 1.0 / 8;
+// Words that hold one level across a line: the space beside each picture
+// and the telemetry column, less a few words at each end.
+constexpr int kFlatMargin = 6;
+constexpr std::array<int, 4> kFlatStarts = {kSyncWords, kTelemetryStart, kChannelWords + kSyncWords,
+                                            kChannelWords + kTelemetryStart};
+constexpr std::array<int, 4> kFlatWords = {kSpaceWords, kTelemetryWords, kSpaceWords,
+                                           kTelemetryWords};
+
+// The variance of the levels about their mean in each flat part of a line.
+double FlatNoise(std::span<const float> levels) {
+  double sum = 0;
+  for (size_t part = 0; part < kFlatStarts.size(); ++part) {
+    const auto first = static_cast<size_t>(kFlatStarts[part] + kFlatMargin);
+    const auto count = static_cast<size_t>(kFlatWords[part] - 2 * kFlatMargin);
+    double mean = 0, squares = 0;
+    for (size_t w = first; w < first + count; ++w) mean += levels[w];
+    mean /= static_cast<double>(count);
+    for (size_t w = first; w < first + count; ++w)
+      squares += (levels[w] - mean) * (levels[w] - mean);
+    sum += squares / static_cast<double>(count - 1);
+  }
+  return sum / static_cast<double>(kFlatStarts.size());
+}
 
 }  // namespace
 
@@ -48,6 +78,8 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
                         const ReceiverOptions& options) {
   normalise_ = options.normalise;
   telemetry_.Reset();
+  smoother_.Reset(kWordsPerLine);
+  noise_ = -1;
   CoherentDemodulatorDesign design =
       DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
   nominalPeriod_ = kSampleRate / kLinesPerSecond;
@@ -91,6 +123,7 @@ void AptReceiver::Flush(LineSink& sink) {
     if (history_.End() >= due_) Advance(sink);
   }
   PlaceReady(sink, true);
+  EndRun(sink);
 }
 
 void AptReceiver::Advance(LineSink& sink) {
@@ -100,7 +133,10 @@ void AptReceiver::Advance(LineSink& sink) {
     } else {
       Measure();
       PlaceReady(sink, false);
-      if (nextMeasure_ - 1 - std::max(lastGood_, lockFirst_ + kBackLines) >= kHoldLines) Unlock();
+      if (nextMeasure_ - 1 - std::max(lastGood_, lockFirst_ + kBackLines) >= kHoldLines) {
+        EndRun(sink);
+        Unlock();
+      }
     }
     ScheduleNext();
   }
@@ -229,35 +265,52 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   const double gain = contrast > 0 ? 1 / (contrast * samplesPerWord) : 0;
   // Words past the last sample, of a line cut off by the recording's end, are black.
   const auto last = static_cast<double>(history_.End() - 1);
+  int received = 0;
   double x0 = start;
   for (int w = 0; w < kWordsPerLine; ++w) {
     const double x1 = start + (w + 1) * samplesPerWord;
-    levels_[static_cast<size_t>(w)] =
-        x1 <= last
-            ? static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain)
-            : 0.0f;
+    if (x1 <= last) {
+      levels_[static_cast<size_t>(w)] =
+          static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain);
+      received = w + 1;
+    } else {
+      levels_[static_cast<size_t>(w)] = 0.0f;
+    }
     x0 = x1;
   }
   telemetry_.AddLine(levels_);
-  if (normalise_ && telemetry_.HaveLevels()) Normalise();
+  const double noise = FlatNoise(levels_);
+  noise_ = noise_ < 0 ? noise : noise_ + (noise - noise_) * kNoiseFollow;
+  const double a = kMostSmoothing * noise_ / (noise_ + kDetail * kDetail);
+  status_.lineSamples = fit.period;
+  status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
+  if (const auto ready =
+          smoother_.Push(levels_, received, static_cast<int64_t>(std::ceil(start)), a))
+    Emit(*ready, sink);
+}
+
+void AptReceiver::EndRun(LineSink& sink) {
+  if (const auto ready = smoother_.End()) Emit(*ready, sink);
+}
+
+void AptReceiver::Emit(const SmoothedLine& line, LineSink& sink) {
+  if (normalise_ && telemetry_.HaveLevels()) Normalise(line.levels);
   PlacedLine placed;
-  placed.levels = levels_.data();
-  placed.count = kWordsPerLine;
-  placed.startSample = static_cast<int64_t>(std::ceil(start));
+  placed.levels = line.levels.data();
+  placed.count = static_cast<int32_t>(line.levels.size());
+  placed.startSample = line.startSample;
   if (!status_.synced) {
     status_.synced = true;
     status_.firstSyncSample = placed.startSample;
   }
-  status_.lineSamples = fit.period;
-  status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
   sink.Line(placed);
 }
 
-void AptReceiver::Normalise() {
+void AptReceiver::Normalise(std::span<float> levels) const {
   for (int c = 0; c < TelemetryReader::kChannels; ++c) {
     const WedgeLevels& w = telemetry_.Levels()[static_cast<size_t>(c)];
     const double gain = 1 / (w.white - w.black);
-    const auto first = levels_.begin() + c * kChannelWords;
+    const auto first = levels.begin() + c * kChannelWords;
     std::transform(first, first + kChannelWords, first,
                    [&](float v) { return static_cast<float>((v - w.black) * gain); });
   }

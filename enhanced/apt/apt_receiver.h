@@ -12,6 +12,7 @@
 #include "enhanced/apt/sync_correlator.h"
 #include "enhanced/apt/sync_search.h"
 #include "enhanced/apt/telemetry_reader.h"
+#include "enhanced/apt/vertical_smoother.h"
 #include "enhanced/receiver.h"
 
 namespace tolma::enhanced::apt {
@@ -25,7 +26,8 @@ namespace tolma::enhanced::apt {
 // for the measurements of a few lines after them; through a fade they are
 // carried on the fit and placed once the syncs come back. The telemetry
 // frame read from the placed lines gives the channel ids and, when asked,
-// each channel's white and black.
+// each channel's white and black; the lines are smoothed across by as much
+// as the noise measured in their flat parts asks.
 class AptReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
@@ -45,7 +47,9 @@ class AptReceiver final : public Receiver {
   std::optional<LineFit> Placement(int64_t line) const;
   void PlaceReady(LineSink& sink, bool flushing);
   void Place(int64_t line, LineSink& sink);
-  void Normalise();
+  void Emit(const SmoothedLine& line, LineSink& sink);
+  void EndRun(LineSink& sink);
+  void Normalise(std::span<float> levels) const;
   void Unlock();
   void ScheduleNext();
 
@@ -56,6 +60,8 @@ class AptReceiver final : public Receiver {
   LineRecord record_;
   std::vector<float> levels_;
   TelemetryReader telemetry_;
+  VerticalSmoother smoother_;
+  double noise_ = -1;  // variance of the levels where the line is flat, averaged; -1 before any
   bool normalise_ = false;
   double nominalPeriod_ = 0;
   int64_t samplesIn_ = 0;
