@@ -10,6 +10,7 @@
 #include "engine/decoder_trace.h"
 #include "engine/filter_design.h"
 #include "engine/front_end.h"
+#include "engine/row_scratch.h"
 #include "engine/run_status.h"
 #include "engine/stand_by.h"
 #include "picture/picture_kind.h"
@@ -163,6 +164,7 @@ class Decoder {
   int32_t lineFill_ = 0;
   ColumnMap columns1_;
   ColumnMap columns2_;
+  RowScratch rowScratch_;
 
   int16_t lastPercentShown_ = 0;
   int64_t samplesBefore_ = 0;  // samples of the run before the current block

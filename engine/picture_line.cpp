@@ -15,7 +15,48 @@ void Count(float* histogram, int32_t bin, int32_t low) {
   if (bin >= low && bin < Calibration::kBins) histogram[bin] = F(histogram[bin] + 1.0);
 }
 
-// What the pixel loop of one row needs.
+// The brightness curve. Negative levels count as 0; NaN stays NaN.
+double Luminance(double b, double characteristic, double linear) {
+  b = b < 0 ? 0.0 : b;
+  return std::sqrt(b) * characteristic + linear * b;
+}
+
+// The palette index of v: TruncInt16, then down to top and up to 0 (with
+// top = max(the highest index, 0)). Clamping before truncating lands every
+// v, NaN and the infinities included, where those steps put it, and needs
+// only selects, so that a loop of them vectorises.
+int32_t PaletteIndex(double v, double top) {
+  const double low = v > 0 ? v : 0.0;
+  return static_cast<int32_t>(low < top ? low : top);
+}
+
+double IndexTop(int16_t highest) {
+  return highest > 0 ? highest : 0;
+}
+
+// Over whole groups of pixels, so that no group is left to scalar code.
+void ToIndices(const double* __restrict levels, int groups, double characteristic, double scale,
+               double top, int32_t* __restrict indices) {
+  const double linear = 1 - characteristic;
+  for (int g = 0; g < groups; ++g) {
+    for (int j = 0; j < RowScratch::kLanes; ++j) {
+      const int x = g * RowScratch::kLanes + j;
+      indices[x] = PaletteIndex(Luminance(levels[x], characteristic, linear) * scale, top);
+    }
+  }
+}
+
+void ToColourIndices(const double* __restrict colours, int groups, double scale, double top,
+                     int32_t* __restrict indices) {
+  for (int g = 0; g < groups; ++g) {
+    for (int j = 0; j < RowScratch::kLanes; ++j) {
+      const int x = g * RowScratch::kLanes + j;
+      indices[x] = PaletteIndex(colours[x] * scale, top);
+    }
+  }
+}
+
+// What the passes of one row need.
 struct RowWriter {
   const float* L;
   const int32_t* starts1;  // column maps of the two channels
@@ -26,6 +67,7 @@ struct RowWriter {
   double characteristic;
   const PictureMapping& m;
   Calibration& cal;
+  RowScratch& scratch;
   int bpp;
   int perByte;
   int ns;
@@ -33,9 +75,10 @@ struct RowWriter {
   int pixelBitOffset;
 };
 
-// One loop per kind of picture, so that no pixel tests the mode. The mapping
-// is read into locals first: a byte store into the row may alias anything,
-// and would make every pixel read it again.
+// One set of passes per kind of picture, so that no pixel tests the mode:
+// the levels of the pixels, their palette indices, then the bytes (and the
+// calibration). The mapping is read into locals first: a byte store into the
+// row may alias anything, and would make every pixel read it again.
 template <bool kColour, bool kTwoChannels, bool kPacked, bool kCalib>
 void WritePixels(const RowWriter& w) {
   const float* const L = w.L;
@@ -44,80 +87,80 @@ void WritePixels(const RowWriter& w) {
   uint8_t* const row = w.row;
   const int width = w.width;
   const int direction = w.direction;
-  const double characteristic = w.characteristic;
-  const double linear = 1 - characteristic;
   const PictureMapping& m = w.m;
   const double gain1 = m.gain1, bias1 = m.bias1, gain2 = m.gain2, bias2 = m.bias2;
-  const double brightnessScale = m.brightnessScale;
-  const int16_t brightnessMax = m.brightnessMax;
-  const double colourScale = m.colourScale;
-  const int16_t colourMax = m.colourMax;
   const int brightnessMultiplier = m.brightnessMultiplier;
   const int bpp = w.bpp, perByte = w.perByte, ns = w.ns, firstShift = w.firstShift;
   const int pixelBitOffset = w.pixelBitOffset;
+  RowScratch& scratch = w.scratch;
+  const int groups = scratch.Fit(width);
+  double* const levels = scratch.levels.data();
+  double* const colours = scratch.colours.data();
 
   auto sumFrom = [L](int32_t k) {
     return static_cast<double>(L[k]) + 2.0 * L[k + 1] + 2.0 * L[k + 2] + L[k + 3];
   };
-  auto brightnessIndex = [&](double lum) {
-    int16_t p = TruncInt16(lum * brightnessScale);
-    if (p > brightnessMax) p = brightnessMax;
-    if (p < 0) p = 0;
-    return p;
+  auto sum2At = [&](int x, double sum1) {
+    if constexpr (kTwoChannels) return sumFrom(starts2[x]);
+    if constexpr (kColour && !kTwoChannels) return sum1;
+    return 0.0;
   };
 
   for (int x = 0; x < width; ++x) {
     const double sum1 = sumFrom(starts1[x]);
-    double sum2 = 0;
-    if constexpr (kTwoChannels) {
-      sum2 = sumFrom(starts2[x]);
-    } else if constexpr (kColour) {
-      sum2 = sum1;
-    }
-
-    int16_t p;
-    double lum;
-    double c = 0;
+    const double sum2 = sum2At(x, sum1);
     if constexpr (kColour) {
-      double b = gain1 * sum1 + bias1;
-      if (b < 0) b = 0;
-      lum = std::sqrt(b) * characteristic + linear * b;
-      p = brightnessIndex(lum);
-      c = gain2 * sum2 + bias2;
-      int16_t p2 = TruncInt16(c * colourScale);
-      if (p2 > colourMax) p2 = colourMax;
-      if (p2 < 0) p2 = 0;
-      row[direction * x] = static_cast<uint8_t>((brightnessMultiplier * p + (p2 & 7)) & 255);
+      levels[x] = gain1 * sum1 + bias1;
+      colours[x] = gain2 * sum2 + bias2;
     } else {
-      double b = (gain2 * sum2 + bias2) + (gain1 * sum1 + bias1);
-      if (b < 0) b = 0;
-      lum = std::sqrt(b) * characteristic + linear * b;
-      p = brightnessIndex(lum);
-      if constexpr (!kPacked) {
-        row[direction * x] = static_cast<uint8_t>(p);
+      levels[x] = (gain2 * sum2 + bias2) + (gain1 * sum1 + bias1);
+    }
+  }
+
+  const int32_t* const indices = scratch.brightness.data();
+  const int32_t* const colourIndices = scratch.colour.data();
+  ToIndices(levels, groups, w.characteristic, m.brightnessScale, IndexTop(m.brightnessMax),
+            scratch.brightness.data());
+  if constexpr (kColour) {
+    ToColourIndices(colours, groups, m.colourScale, IndexTop(m.colourMax), scratch.colour.data());
+  }
+
+  for (int x = 0; x < width; ++x) {
+    const int32_t p = indices[x];
+    if constexpr (kColour) {
+      row[direction * x] =
+          static_cast<uint8_t>((brightnessMultiplier * p + (colourIndices[x] & 7)) & 255);
+    } else if constexpr (!kPacked) {
+      row[direction * x] = static_cast<uint8_t>(p);
+    } else {
+      // Packed pixels: N-S rows fill each byte from its high bits, S-N rows
+      // from its low bits.
+      const int n = x + pixelBitOffset;
+      const int r = n % perByte;
+      uint8_t& byte = row[direction * (n * bpp / 8)];
+      if (r != 0 || x == 0) {
+        const int shift = r * bpp * (1 - 2 * ns) + firstShift;
+        byte = static_cast<uint8_t>(byte | (p << shift));
       } else {
-        // Packed pixels: N-S rows fill each byte from its high bits, S-N rows
-        // from its low bits.
-        const int n = x + pixelBitOffset;
-        const int r = n % perByte;
-        uint8_t& byte = row[direction * (n * bpp / 8)];
-        if (r != 0 || x == 0) {
-          const int shift = r * bpp * (1 - 2 * ns) + firstShift;
-          byte = static_cast<uint8_t>(byte | (p << shift));
-        } else {
-          byte = static_cast<uint8_t>(p << firstShift);
-        }
+        byte = static_cast<uint8_t>(p << firstShift);
       }
     }
+  }
 
-    if constexpr (kCalib) {
-      Calibration& cal = w.cal;
+  if constexpr (kCalib) {
+    Calibration& cal = w.cal;
+    const double linear = 1 - w.characteristic;
+    for (int x = 0; x < width; ++x) {
+      const auto p = static_cast<int16_t>(indices[x]);
       if (p > cal.pixelMax) cal.pixelMax = p;
       if (p < cal.pixelMin) cal.pixelMin = p;
+      const double sum1 = sumFrom(starts1[x]);
       Count(cal.LevelHistogram1(), Bin(m.levelScale * sum1), 0);
-      Count(cal.BrightnessHistogram(), Bin(lum), 51);
-      if constexpr (kTwoChannels) Count(cal.LevelHistogram2(), Bin(m.levelScale * sum2), 0);
-      if constexpr (kColour) Count(cal.ColourHistogram(), Bin(c), 0);
+      Count(cal.BrightnessHistogram(), Bin(Luminance(levels[x], w.characteristic, linear)), 51);
+      if constexpr (kTwoChannels) {
+        Count(cal.LevelHistogram2(), Bin(m.levelScale * sum2At(x, sum1)), 0);
+      }
+      if constexpr (kColour) Count(cal.ColourHistogram(), Bin(colours[x]), 0);
     }
   }
 }
@@ -183,6 +226,7 @@ void Decoder::WriteRow() {
                     cfg_.characteristic,
                     mapping_,
                     calibration_,
+                    rowScratch_,
                     bpp,
                     8 / bpp,
                     ns,

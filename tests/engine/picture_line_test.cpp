@@ -2,6 +2,8 @@
 // orientation, vertical compression, the clock tightening and a full picture.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "decoder_fixture.h"
 
 namespace tolma::engine {
@@ -10,8 +12,11 @@ namespace {
 using test::DecoderRun;
 
 // Silence gives a line buffer of zeros, so every pixel's level is bias1 (plus
-// bias2 where it counts) and the mapping alone decides the byte.
+// bias2 where it counts) and the mapping alone decides the byte. Levels that
+// no signal gives (NaN, the infinities) must still give a defined byte.
 TEST(PictureLine, LevelToPaletteIndex) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;
     int16_t pictureMode;
@@ -39,6 +44,13 @@ TEST(PictureLine, LevelToPaletteIndex) {
       {"colour negative is 0", 1, 0.0f, 0.5f, 1, 1, -1.0f, 8 * 14},
       {"mode 2: 8 of 16 wraps to 0", 2, 0.0f, 0.5f, 1, 1, 0.5f, 8 * 14},
       {"mode 2: 11 of 16 gives 3", 2, 0.0f, 0.5f, 1, 1, 0.7f, 8 * 14 + 3},
+      {"grey NaN is black", 0, 0.25f, kNan, 1, 0, 0, 0},
+      {"grey infinity is white", 0, 0.25f, kInf, 1, 0, 0, 199},
+      {"grey minus infinity is black", 0, 0.25f, -kInf, 1, 0, 0, 0},
+      {"grey beyond the 16-bit range is white", 0, 0.25f, 1e30f, 1, 0, 0, 199},
+      {"colour NaN is 0", 1, 0.0f, 0.5f, 1, 1, kNan, 8 * 14},
+      {"colour infinity is limited to 7", 1, 0.0f, 0.5f, 1, 1, kInf, 8 * 14 + 7},
+      {"colour on a NaN brightness is black", 1, 0.0f, kNan, 1, 1, 0.5f, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
