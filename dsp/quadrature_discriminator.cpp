@@ -12,10 +12,6 @@
 namespace tolma::dsp {
 namespace {
 
-// The rotating phasor is put back on the unit circle this often; between
-// renormalisations its magnitude drifts by far less than a float's step.
-constexpr int kRenormaliseSteps = 1024;
-
 // Blackman transition width is about 2.75 sample rates / taps; three over the
 // band puts the stop band about one band further out.
 int TapsFor(double bandHz, double sampleRate) {
@@ -46,19 +42,29 @@ double Angle(double y, double x) {
   return y < 0 ? -a : a;
 }
 
-// Four partial sums, in float: the discriminator is not part of the exact
-// path and this is its inner loop.
-float Dot(const float* taps, const float* x, size_t count) {
-  float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+// Two dot products of the same length, taps ta over run a and tb over run b,
+// as the real and imaginary part, in four partial sums each. The
+// discriminator is not part of the exact path and this is its inner loop.
+std::complex<float> Dot(const float* ta, const float* a, const float* tb, const float* b,
+                        size_t count) {
+  float r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+  float i0 = 0, i1 = 0, i2 = 0, i3 = 0;
   size_t k = 0;
   for (; k + 4 <= count; k += 4) {
-    s0 += taps[k] * x[k];
-    s1 += taps[k + 1] * x[k + 1];
-    s2 += taps[k + 2] * x[k + 2];
-    s3 += taps[k + 3] * x[k + 3];
+    r0 += ta[k] * a[k];
+    r1 += ta[k + 1] * a[k + 1];
+    r2 += ta[k + 2] * a[k + 2];
+    r3 += ta[k + 3] * a[k + 3];
+    i0 += tb[k] * b[k];
+    i1 += tb[k + 1] * b[k + 1];
+    i2 += tb[k + 2] * b[k + 2];
+    i3 += tb[k + 3] * b[k + 3];
   }
-  for (; k < count; ++k) s0 += taps[k] * x[k];
-  return (s0 + s1) + (s2 + s3);
+  for (; k < count; ++k) {
+    r0 += ta[k] * a[k];
+    i0 += tb[k] * b[k];
+  }
+  return {(r0 + r1) + (r2 + r3), (i0 + i1) + (i2 + i3)};
 }
 
 // Writes x into both copies of the ring slot; returns the contiguous window
@@ -103,62 +109,69 @@ QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, dou
 
 QuadratureDiscriminator::QuadratureDiscriminator(QuadratureDiscriminatorDesign design)
     : design_(std::move(design)),
-      channelTaps_(Reversed(design_.channelTaps)),
       smoothingTaps_(Reversed(design_.smoothingTaps)),
-      channelI_(2 * channelTaps_.size()),
-      channelQ_(2 * channelTaps_.size()),
+      input_(2 * design_.channelTaps.size()),
       productI_(2 * smoothingTaps_.size()),
       productQ_(2 * smoothingTaps_.size()) {
-  if (design_.decimation < 1 || !(design_.sampleRate > 0))
-    throw std::invalid_argument("QuadratureDiscriminator: decimation or sample rate out of range");
-  const double turns = -design_.centreHz / design_.sampleRate;
-  rotation_ = {SinTurns(turns + 0.25), SinTurns(turns)};
+  if (design_.decimation < 1 || !(design_.sampleRate > 0) || design_.channelTaps.empty())
+    throw std::invalid_argument(
+        "QuadratureDiscriminator: decimation, sample rate or taps out of range");
+  // Mixing down and low-passing the mix is the same as one complex band pass
+  // h[k] e^(j w k) over the real input followed by the mixer e^(-j w n). The
+  // lag product of two outputs d samples apart keeps only the mixer's
+  // constant e^(-j w d), so no mixer runs at all, and the band pass is only
+  // evaluated where an output is due.
+  const size_t length = design_.channelTaps.size();
+  const double turnsPerSample = design_.centreHz / design_.sampleRate;
+  channelI_.resize(length);
+  channelQ_.resize(length);
+  for (size_t k = 0; k < length; ++k) {
+    // Reversed, so the oldest sample of the window meets the last tap.
+    const double turns = turnsPerSample * static_cast<double>(k);
+    const double h = design_.channelTaps[k];
+    channelI_[length - 1 - k] = static_cast<float>(h * SinTurns(turns + 0.25));
+    channelQ_[length - 1 - k] = static_cast<float>(h * SinTurns(turns));
+  }
+  const double lagTurns = -turnsPerSample * design_.decimation;
+  lagRotation_ = {static_cast<float>(SinTurns(lagTurns + 0.25)),
+                  static_cast<float>(SinTurns(lagTurns))};
   Reset();
 }
 
 void QuadratureDiscriminator::Reset() {
-  for (std::vector<float>* ring : {&channelI_, &channelQ_, &productI_, &productQ_})
+  for (std::vector<float>* ring : {&input_, &productI_, &productQ_})
     std::fill(ring->begin(), ring->end(), 0.0f);
-  channelPosition_ = 0;
+  inputPosition_ = 0;
   productPosition_ = 0;
-  phasor_ = {1, 0};
-  phasorSteps_ = 0;
   phase_ = 0;
   previous_ = {0, 0};
   power_ = 0;
 }
 
 bool QuadratureDiscriminator::Step(float x, float& hz) {
-  const std::complex<double> mixed = static_cast<double>(x) * phasor_;
-  phasor_ *= rotation_;
-  if (++phasorSteps_ == kRenormaliseSteps) {
-    phasor_ /= std::abs(phasor_);
-    phasorSteps_ = 0;
-  }
-  const size_t length = channelTaps_.size();
-  const float* re = Push(channelI_, channelPosition_, length, static_cast<float>(mixed.real()));
-  const float* im = Push(channelQ_, channelPosition_, length, static_cast<float>(mixed.imag()));
-  channelPosition_ = Next(channelPosition_, length);
+  const size_t length = channelI_.size();
+  const float* window = Push(input_, inputPosition_, length, x);
+  inputPosition_ = Next(inputPosition_, length);
   if (++phase_ < design_.decimation) return false;
   phase_ = 0;
-  const std::complex<float> baseband(Dot(channelTaps_.data(), re, length),
-                                     Dot(channelTaps_.data(), im, length));
-  const std::complex<float> product = NextProduct(baseband);
-  power_ = std::abs(product);
+  const std::complex<float> banded =
+      Dot(channelI_.data(), window, channelQ_.data(), window, length);
+  const std::complex<float> product = NextProduct(banded) * lagRotation_;
+  power_ = std::sqrt(product.real() * product.real() + product.imag() * product.imag());
   const double outputRate = design_.sampleRate / design_.decimation;
   hz = static_cast<float>(design_.centreHz + Angle(product.imag(), product.real()) * outputRate /
                                                  (2 * std::numbers::pi));
   return true;
 }
 
-std::complex<float> QuadratureDiscriminator::NextProduct(std::complex<float> baseband) {
-  const std::complex<float> lag = baseband * std::conj(previous_);
-  previous_ = baseband;
+std::complex<float> QuadratureDiscriminator::NextProduct(std::complex<float> banded) {
+  const std::complex<float> lag = banded * std::conj(previous_);
+  previous_ = banded;
   const size_t length = smoothingTaps_.size();
   const float* re = Push(productI_, productPosition_, length, lag.real());
   const float* im = Push(productQ_, productPosition_, length, lag.imag());
   productPosition_ = Next(productPosition_, length);
-  return {Dot(smoothingTaps_.data(), re, length), Dot(smoothingTaps_.data(), im, length)};
+  return Dot(smoothingTaps_.data(), re, smoothingTaps_.data(), im, length);
 }
 
 size_t QuadratureDiscriminator::Process(std::span<const float> in, std::span<float> hz) {
@@ -174,7 +187,7 @@ double QuadratureDiscriminator::Delay() const {
   // The output is made on the last input of its group; the channel filter
   // lags by half its length, the lag product sits half an output step back
   // and the smoothing lags by half its length in output steps.
-  return (static_cast<double>(channelTaps_.size()) - 1) / 2 + d / 2.0 +
+  return (static_cast<double>(channelI_.size()) - 1) / 2 + d / 2.0 +
          d * (static_cast<double>(smoothingTaps_.size()) - 1) / 2;
 }
 

@@ -51,19 +51,18 @@ class QuadratureDiscriminator {
   double Delay() const;
 
  private:
-  std::complex<float> NextProduct(std::complex<float> baseband);
+  std::complex<float> NextProduct(std::complex<float> banded);
 
   QuadratureDiscriminatorDesign design_;
-  std::vector<float> channelTaps_;  // reversed for the dot products
-  std::vector<float> smoothingTaps_;
+  // The channel as a complex band pass at the centre, reversed for the dot products.
+  std::vector<float> channelI_, channelQ_;
+  std::vector<float> smoothingTaps_;  // reversed
   // Doubled rings, so every dot product reads one contiguous run.
-  std::vector<float> channelI_, channelQ_, productI_, productQ_;
-  size_t channelPosition_ = 0;
+  std::vector<float> input_, productI_, productQ_;
+  size_t inputPosition_ = 0;
   size_t productPosition_ = 0;
-  std::complex<double> rotation_;  // e^(-j 2 pi centre / rate)
-  std::complex<double> phasor_{1, 0};
-  int phasorSteps_ = 0;
-  int phase_ = 0;  // input samples since the last output
+  std::complex<float> lagRotation_;  // e^(-j 2 pi centre decimation / rate)
+  int phase_ = 0;                    // input samples since the last output
   std::complex<float> previous_{0, 0};
   float power_ = 0;
 };

@@ -11,12 +11,16 @@
 namespace tolma::enhanced::fax {
 namespace {
 
-// Input samples per discriminator output: the fax band and its sidebands fit
-// in half the input rate.
-constexpr int kDecimation = 2;
-// The discriminator passes the tone's swing, a tuning offset and the
-// sidebands of the picture.
-constexpr double kSidebandHz = 800;
+// Input samples per discriminator output: a third of the input rate holds
+// the channel with room to spare and gives a level for about every pixel of
+// a 120 LPM line.
+constexpr int kDecimation = 3;
+// The discriminator's channel: the tone's swing and this much on either
+// side. Narrower than the picture's FM sidebands, which costs a little
+// sharpness in a clean signal, but the noise that reaches the discriminator
+// decides the picture from 10 dB down, and a tuning offset of 100 Hz still
+// passes.
+constexpr double kSidebandHz = 300;
 // Line periods outside these give no line: nothing a fax sends, and the
 // history would grow without need.
 constexpr double kShortestLineSeconds = 0.05;
