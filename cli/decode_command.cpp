@@ -135,7 +135,8 @@ int DecodeInto(const DecodeOptions& options, const std::string& input, const std
 // does (progress only with showProgress); the exit code.
 int DecodeOne(const DecodeOptions& options, const Parameters& parameters, const std::string& input,
               const std::string& bmpPath, std::FILE* out, std::FILE* err, bool showProgress) {
-  platform::headless::HeadlessWindow window;
+  // Nothing looks at what a decode would draw: no canvas to allocate and clear.
+  platform::headless::HeadlessWindow window(0, 0);
   window.onMessage = [&options, &input, err](const platform::headless::HeadlessWindow::Message& m) {
     const bool refused = !options.resample && m.text == resources::LoadString(1);
     std::fprintf(err, "tolma-cli: %s: %s%s\n", input.c_str(), MessageLine(m.text).c_str(),
