@@ -54,9 +54,10 @@ void ProposeName(Program& program) {
 }
 
 int WritePicture(Program& program, platform::ReplacingFile& file) {
-  const std::vector<uint8_t> bytes =
-      picture::EncodeBitmapFile(program.picture, program.bmpFileHeader);
-  return file.Write(bytes);
+  const picture::BitmapFileParts parts =
+      picture::BitmapFileOf(program.picture, program.bmpFileHeader);
+  if (const int error = file.Write(parts.head); error != 0) return error;
+  return file.Write(parts.rows);
 }
 
 // Reads no more than a file's header block and a full pixel block can use,

@@ -1,5 +1,7 @@
 #include "picture/bmp_file.h"
 
+#include <utility>
+
 #include "platform/replacing_file.h"
 
 namespace tolma::picture {
@@ -31,7 +33,7 @@ void PutInfoHeader(std::vector<uint8_t>& out, const BitmapInfoHeader& h) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& fileHeader) {
+BitmapFileParts BitmapFileOf(const PictureStore& store, BmpFileHeader& fileHeader) {
   const uint32_t colours = 1u << store.bitsPerPixel;
   const int64_t rows = store.HasRows() ? store.lastRow - store.firstRow + 1 : 0;
   const int64_t available = static_cast<int64_t>(store.bits.size()) - store.bitsOffset;
@@ -42,8 +44,9 @@ std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& 
   fileHeader.bfOffBits = 54 + 4 * colours;
   fileHeader.bfSize = fileHeader.bfOffBits + static_cast<uint32_t>(pixelBytes);
 
-  std::vector<uint8_t> out;
-  out.reserve(fileHeader.bfSize);
+  BitmapFileParts parts;
+  std::vector<uint8_t>& out = parts.head;
+  out.reserve(fileHeader.bfOffBits);
   Put16(out, fileHeader.bfType);
   Put32(out, fileHeader.bfSize);
   Put16(out, fileHeader.bfReserved1);
@@ -54,17 +57,30 @@ std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& 
     const RgbQuad& q = store.colourTable[i];
     out.insert(out.end(), {q.blue, q.green, q.red, q.reserved});
   }
-  const auto first = store.bits.begin() + store.bitsOffset;
-  out.insert(out.end(), first, first + pixelBytes);
+  if (pixelBytes > 0) {
+    parts.rows = {store.bits.data() + store.bitsOffset, static_cast<size_t>(pixelBytes)};
+  }
+  return parts;
+}
+
+std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& fileHeader) {
+  BitmapFileParts parts = BitmapFileOf(store, fileHeader);
+  std::vector<uint8_t> out = std::move(parts.head);
+  out.insert(out.end(), parts.rows.begin(), parts.rows.end());
   return out;
 }
 
 // Written under a temporary name and renamed when complete, so a failed
-// write never leaves half a picture.
+// write never leaves half a picture. The rows go straight from the picture:
+// no copy of them is made.
 std::optional<int> WriteBitmapFile(const std::string& path, const PictureStore& store,
                                    BmpFileHeader& fileHeader) {
-  const std::vector<uint8_t> bytes = EncodeBitmapFile(store, fileHeader);
-  if (const int code = platform::WriteWholeFile(path, bytes); code != 0) return code;
+  const BitmapFileParts parts = BitmapFileOf(store, fileHeader);
+  platform::ReplacingFile file(path);
+  if (const int code = file.Create(); code != 0) return code;
+  if (const int code = file.Write(parts.head); code != 0) return code;
+  if (const int code = file.Write(parts.rows); code != 0) return code;
+  if (const int code = file.Close(); code != 0) return code;
   return std::nullopt;
 }
 

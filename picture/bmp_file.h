@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,17 @@ struct BmpFileHeader {
   uint32_t bfOffBits = 0;
 };
 
-// The bytes of the BMP file of the picture's data rows: file header, the
-// information header as held, 2^bitsPerPixel colour-table entries and the rows
-// bottom row first. Fills `fileHeader` as the save does.
+// The BMP file of the picture's data rows in its two parts: the head (file
+// header, the information header as held, 2^bitsPerPixel colour-table
+// entries) and the rows, bottom row first, left where the picture holds them.
+struct BitmapFileParts {
+  std::vector<uint8_t> head;
+  std::span<const uint8_t> rows;
+};
+// Fills `fileHeader` as the save does.
+BitmapFileParts BitmapFileOf(const PictureStore& store, BmpFileHeader& fileHeader);
+
+// The two parts as one run of bytes.
 std::vector<uint8_t> EncodeBitmapFile(const PictureStore& store, BmpFileHeader& fileHeader);
 
 // Writes the file; nullopt on success, else the errno of the failed step.
