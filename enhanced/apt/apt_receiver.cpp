@@ -266,17 +266,18 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   // Words past the last sample, of a line cut off by the recording's end, are black.
   const auto last = static_cast<double>(history_.End() - 1);
   int received = 0;
-  double x0 = start;
+  double area0 = history_.Area(start);
   for (int w = 0; w < kWordsPerLine; ++w) {
     const double x1 = start + (w + 1) * samplesPerWord;
     if (x1 <= last) {
+      const double area1 = history_.Area(x1);
       levels_[static_cast<size_t>(w)] =
-          static_cast<float>((history_.Integral(x0, x1) - fit.black * samplesPerWord) * gain);
+          static_cast<float>((area1 - area0 - fit.black * samplesPerWord) * gain);
+      area0 = area1;
       received = w + 1;
     } else {
       levels_[static_cast<size_t>(w)] = 0.0f;
     }
-    x0 = x1;
   }
   telemetry_.AddLine(levels_);
   const double noise = FlatNoise(levels_);

@@ -40,6 +40,8 @@ void CoherentDemodulator::Reset() {
   lowPass_.Reset();
   std::fill(recent_.begin(), recent_.end(), std::complex<float>());
   carrierSum_ = {};
+  phasor_ = {};
+  phasorAge_ = 0;
   mixerPosition_ = 0;
   recentPosition_ = 0;
 }
@@ -56,16 +58,17 @@ float CoherentDemodulator::Step(float x) {
   if (centre >= recent_.size()) centre -= recent_.size();
   if (++recentPosition_ == recent_.size()) recentPosition_ = 0;
 
-  // Not std::abs: its overflow-safe hypot costs more than all the rest.
-  const double magnitude =
-      std::sqrt(carrierSum_.real() * carrierSum_.real() + carrierSum_.imag() * carrierSum_.imag());
+  if (phasorAge_ == 0) {
+    // Not std::abs: its overflow-safe hypot costs more than all the rest.
+    const double magnitude = std::sqrt(carrierSum_.real() * carrierSum_.real() +
+                                       carrierSum_.imag() * carrierSum_.imag());
+    // Twice the in-phase part: mixing halves the amplitude.
+    phasor_ =
+        magnitude > 0 ? std::complex<float>(2.0 * carrierSum_ / magnitude) : std::complex<float>();
+  }
+  if (++phasorAge_ == kPhasorSamples) phasorAge_ = 0;
   const std::complex<float> c = recent_[centre];
-  // Twice the in-phase part: mixing halves the amplitude.
-  const double inPhase =
-      magnitude > 0
-          ? 2 * (c.real() * carrierSum_.real() + c.imag() * carrierSum_.imag()) / magnitude
-          : 0;
-  return lowPass_.Step(static_cast<float>(inPhase));
+  return lowPass_.Step(c.real() * phasor_.real() + c.imag() * phasor_.imag());
 }
 
 }  // namespace tolma::enhanced::apt

@@ -40,7 +40,12 @@ class CoherentDemodulator {
   CoherentDemodulatorDesign design_;
   dsp::FirFilter lowPass_;
   std::vector<std::complex<float>> recent_;  // the mixed samples of the carrier span, a ring
+  // The carrier's phase moves little over a few samples of a span of hundreds,
+  // so its unit vector is renewed only this often.
+  static constexpr int kPhasorSamples = 8;
   std::complex<double> carrierSum_;
+  std::complex<float> phasor_;  // twice the unit vector of carrierSum_
+  int phasorAge_ = 0;
   size_t mixerPosition_ = 0;
   size_t recentPosition_ = 0;
 };

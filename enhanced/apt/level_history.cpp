@@ -21,7 +21,6 @@ void LevelHistory::Push(float level) {
   if (held_ < capacity_) ++held_;
 }
 
-// The area under the steps from the start of sample Begin() to x.
 double LevelHistory::Area(double x) const {
   const double shifted = x + 0.5;
   const auto n = static_cast<int64_t>(std::floor(shifted));

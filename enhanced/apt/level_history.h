@@ -23,12 +23,13 @@ class LevelHistory {
   double Sum(int64_t a, int64_t b) const { return Cumulative(b) - Cumulative(a); }
   // Sum of the samples before n since the last Reset, for n in [Begin(), End()].
   double Cumulative(int64_t n) const { return sums_[static_cast<size_t>(n % (capacity_ + 1))]; }
-  // Integral of the steps from x0 to x1, both within [Begin(), End() - 1].
-  double Integral(double x0, double x1) const { return Area(x1) - Area(x0); }
+  // The integral of the steps since the last Reset up to x, for x within
+  // [Begin(), End() - 1]: the integral between two positions is the
+  // difference of their areas.
+  double Area(double x) const;
 
  private:
   size_t Slot(int64_t n) const { return static_cast<size_t>(n % capacity_); }
-  double Area(double x) const;
 
   std::vector<float> levels_;
   std::vector<double> sums_;
