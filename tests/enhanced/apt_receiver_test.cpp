@@ -126,6 +126,38 @@ TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
   }
 }
 
+// A sound card whose clock runs from 1000 ppm fast to 1000 ppm slow over the
+// pass, far faster than any real one drifts: the truth's words sent at their
+// own times, taken at the card's.
+TEST(AptReceiver, FollowsADriftingClock) {
+  const synth::GreyPicture truth = synth::SynthesiseApt(Pass(400, std::nullopt, 1)).truth;
+  const double seconds = truth.height / 2.0;
+  std::vector<float> samples;
+  std::vector<double> lineStarts;
+  double t = -1;  // transmission time of the sample; a second of silence first
+  for (size_t n = 0; t < seconds + 1; ++n) {
+    const double ppm = 1000 - 2000 * std::clamp(t / seconds, 0.0, 1.0);
+    const double next = t + 1 / (11025 * (1 + ppm * 1e-6));
+    const auto line = static_cast<int64_t>(std::floor(next * 2));
+    if (line >= 0 && line < truth.height && std::floor(t * 2) < static_cast<double>(line))
+      lineStarts.push_back(static_cast<double>(n + 1) - (next - line / 2.0) / (next - t));
+    if (t >= 0 && t < seconds) {
+      const auto word = static_cast<size_t>(t * 4160);
+      const double level = truth.pixels[std::min(word, truth.pixels.size() - 1)] / 255.0;
+      samples.push_back(static_cast<float>(0.7 * (1 + 0.87 * (2 * level - 1)) / 1.87 *
+                                           std::sin(2 * std::acos(-1.0) * 2400 * t)));
+    } else {
+      samples.push_back(0);
+    }
+    t = next;
+  }
+  dsp::AddWhiteNoise(samples, 0.1, 5, 8);
+  const Decoded d = Decode(samples);
+  ASSERT_EQ(d.lines.starts.size(), lineStarts.size());
+  for (size_t k = 0; k < lineStarts.size(); ++k)
+    EXPECT_NEAR(static_cast<double>(d.lines.starts[k]), lineStarts[k], 2) << "line " << k;
+}
+
 TEST(AptReceiver, SameLinesWhateverTheBlockSize) {
   const synth::Recording r = synth::SynthesiseApt(Pass(12, 5.0, 3));
   const Decoded whole = Decode(r.samples, r.samples.size());
