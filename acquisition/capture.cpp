@@ -207,6 +207,7 @@ int16_t OpenCapture(Program& program) {
   c.open = true;
   s.standBy.detectCount1 = 0;
   c.decodedBufferCount = 0;
+  c.blocksTaken = 0;
   return 0;
 }
 
@@ -215,6 +216,7 @@ void OnBufferFull(Program& program, platform::WaveBuffer& header) {
   engine::RunStatus& s = program.run.status;
   if (s.Has(RunActive)) {
     program.run.toggle = static_cast<int16_t>(header.index);
+    ++program.capture.blocksTaken;
     RecycleBuffer(program, header);
     if (s.Has(RunLiveDecode)) LiveDecodeStep(program);
     if (s.Has(RunAutoPicture)) AutomaticPictureStep(program);

@@ -14,6 +14,8 @@ struct CaptureState {
   std::vector<uint8_t> data2;  // the second buffer; the first is the program's hData1
   std::array<platform::WaveBuffer, 2> headers{};
   int16_t decodedBufferCount = 0;
+  // Blocks taken since the capture opened: where in its input a run stands.
+  int64_t blocksTaken = 0;
 };
 
 }  // namespace tolma::acquisition

@@ -33,11 +33,20 @@ std::string EndTitle(const std::string& stamp, PictureEnd end, const std::string
 
 }  // namespace
 
+bool PictureFollows(const Program& program) {
+  return program.decoder.lineSync().lineSynced != 0 ||
+         program.decoder.progress().pictureLineCount > 0;
+}
+
 void KeepOrReject(Program& program) {
   RunState& run = program.run;
   StationRecord& record = run.record;
   const StationRules& rules = program.station;
   const int32_t lines = program.decoder.progress().pictureLineCount;
+  // Whatever ended it, Stop too: a start that no picture followed is not kept.
+  if (!IsRejection(record.end) && !PictureFollows(program)) {
+    record.end = PictureEnd::NoSyncBeforeEnd;
+  }
   if (EndedBySignal(record.end) && lines < rules.minimumLines) record.end = PictureEnd::TooFewLines;
   const bool rejected = IsRejection(record.end);
   const std::string stamp = Stamp(program);
@@ -54,8 +63,14 @@ void KeepOrReject(Program& program) {
     if (!run.recordingName.empty()) run.recordingName = base + ".wav";
   }
 
-  StationEvent event{
-      record, rules.input, program.now(), lines, RejectionText(record.end, rules, lines), {}, {}};
+  StationEvent event{record,
+                     rules.input,
+                     program.now(),
+                     program.capture.blocksTaken * engine::kBlockSamples,
+                     lines,
+                     RejectionText(record.end, rules, lines),
+                     {},
+                     {}};
   if (run.autoSaveBitmap != 0 && program.picture.HasRows() && keep) {
     const std::string name = program.picture.bitmapFileName;
     if (OutputBitmap(program)) {

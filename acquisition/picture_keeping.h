@@ -10,4 +10,8 @@ namespace tolma::acquisition {
 // tells the station log and stationEvent.
 void KeepOrReject(Program& program);
 
+// Phasing or line sync came, or lines were placed: a picture follows the
+// start, whichever decoder runs.
+bool PictureFollows(const Program& program);
+
 }  // namespace tolma::acquisition

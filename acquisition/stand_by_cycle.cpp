@@ -62,6 +62,7 @@ StationRecord StartRecord(const Program& program, uint16_t mode) {
   r.startLevel = mode == engine::kStartTonePicture && sb.secondStartTone != 0 ? sb.detectLevel2
                                                                               : sb.detectLevel1;
   r.startTime = program.now();
+  r.startSample = program.capture.blocksTaken * engine::kBlockSamples;
   return r;
 }
 
@@ -94,7 +95,7 @@ bool SyncOverdue(const Program& program) {
   const double blocks = program.station.confirmSeconds *
                         static_cast<double>(program.settings.fsCorrection) *
                         config::kNominalSampleRate / engine::kBlockSamples;
-  return program.decoder.lineSync().lineSynced == 0 && program.run.record.blocks >= blocks;
+  return !PictureFollows(program) && program.run.record.blocks >= blocks;
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("lines", static_cast<int64_t>(event.lines))
       .Add("started", IsoTime(r.startTime))
       .Add("ended", IsoTime(event.endTime))
+      .Add("startSample", r.startSample)
+      .Add("endSample", event.endSample)
       .Add("start", StartText(r.start))
       // As the status texts show it: more digits would only be float noise.
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)

@@ -14,6 +14,7 @@ struct StationEvent {
   const StationRecord& record;
   std::string input;  // what the station listens to
   std::tm endTime;
+  int64_t endSample = 0;  // the input's sample after the picture's audio
   int32_t lines = 0;
   std::string why;  // for a rejected picture
   std::optional<std::string> bitmap;

@@ -37,6 +37,7 @@ const char* EndText(PictureEnd end) {
     case PictureEnd::RecordingFailed:
       return "recording failed";
     case PictureEnd::NoSync:
+    case PictureEnd::NoSyncBeforeEnd:
     case PictureEnd::TooFewLines:
       return "rejected";
   }
@@ -62,6 +63,7 @@ const char* EndName(PictureEnd end) {
     case PictureEnd::RecordingFailed:
       return "recording-failed";
     case PictureEnd::NoSync:
+    case PictureEnd::NoSyncBeforeEnd:
       return "rejected-no-sync";
     case PictureEnd::TooFewLines:
       return "rejected-too-few-lines";
@@ -75,13 +77,16 @@ bool EndedBySignal(PictureEnd end) {
 }
 
 bool IsRejection(PictureEnd end) {
-  return end == PictureEnd::NoSync || end == PictureEnd::TooFewLines;
+  return end == PictureEnd::NoSync || end == PictureEnd::NoSyncBeforeEnd ||
+         end == PictureEnd::TooFewLines;
 }
 
 std::string RejectionText(PictureEnd end, const StationRules& rules, int32_t lines) {
   char text[96];
   if (end == PictureEnd::NoSync) {
     std::snprintf(text, sizeof text, "no phasing or line sync within %g s", rules.confirmSeconds);
+  } else if (end == PictureEnd::NoSyncBeforeEnd) {
+    return "no phasing or line sync before it ended";
   } else if (end == PictureEnd::TooFewLines) {
     std::snprintf(text, sizeof text, "%d lines, fewer than %d", static_cast<int>(lines),
                   static_cast<int>(rules.minimumLines));

@@ -9,7 +9,7 @@ namespace tolma::acquisition {
 // What began an automatic picture.
 enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand };
 
-// Why it ended. The last two reject it: nothing of it is saved.
+// Why it ended. The last three reject it: nothing of it is saved.
 enum class PictureEnd {
   None,
   StopTone,
@@ -19,7 +19,8 @@ enum class PictureEnd {
   StandByByHand,
   Stop,
   RecordingFailed,
-  NoSync,
+  NoSync,           // none within the confirmation time
+  NoSyncBeforeEnd,  // it ended otherwise before any came
   TooFewLines
 };
 
@@ -43,6 +44,9 @@ struct StationRecord {
   PictureStart start = PictureStart::Subcarrier;
   float startLevel = 0;  // the detector level that started it
   std::tm startTime{};
+  // The input's first sample after the start block: where the picture's
+  // audio begins.
+  int64_t startSample = 0;
   int32_t blocks = 0;  // notifications decoded since the start
   PictureEnd end = PictureEnd::None;
   // ->Active was chosen while waiting: the next start is the user's.

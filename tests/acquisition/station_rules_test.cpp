@@ -102,6 +102,10 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   EXPECT_TRUE(Has(first, R"("why":"no phasing or line sync within 3 s")")) << first;
   EXPECT_TRUE(Has(first, R"("start":"subcarrier")")) << first;
   EXPECT_TRUE(Has(first, R"("lines":0)")) << first;
+  // Where in the input its audio began and ended.
+  EXPECT_TRUE(Has(first, "\"startSample\":" + std::to_string(start * engine::kBlockSamples) +
+                             ",\"endSample\":" + std::to_string(rejected * engine::kBlockSamples)))
+      << first;
   EXPECT_TRUE(
       Has(first, keepRejected ? R"("outputs":["rejected/05231430.wav"])" : R"("outputs":[])"))
       << first;
@@ -137,17 +141,39 @@ TEST(StationRules, PictureWithTooFewLinesIsRejectedAndAFullOneKept) {
   EXPECT_EQ(test::FilesIn("wav"), std::vector<std::string>{"05231430.wav"});
 }
 
+TEST(StationRules, StopBeforeAnySyncKeepsNothing) {
+  StationFolder folder("station-stop");
+  std::vector<float> audio = test::Noise(2, kSeed);
+  test::Append(audio, BareCarrier(6));
+  test::WriteWave("carrier.wav", audio);
+  LiveStation station(StationSettings(), "carrier.wav");
+  std::vector<std::string> events;
+  station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
+  acquisition::StartAtSubcarrier(*station.program, true, true);
+  station.RunToEnd();  // Stop while the carrier still holds the picture open
+
+  ASSERT_GT(station.FirstWith(kSubcarrierPicture), 0);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(Has(events[0], R"("end":"rejected-no-sync")")) << events[0];
+  EXPECT_TRUE(Has(events[0], R"("why":"no phasing or line sync before it ended")")) << events[0];
+  EXPECT_TRUE(test::FilesIn("bmp").empty());
+  EXPECT_TRUE(test::FilesIn("wav").empty());
+}
+
 TEST(StationLog, LinesAreAppendedAndAnUnwritableLogIsAnError) {
   const test::InTempFolder folder("station-log");
   acquisition::StationRecord record;
   record.end = acquisition::PictureEnd::StopTone;
   record.start = acquisition::PictureStart::StartTone675;
   record.startLevel = 3.25f;
-  const acquisition::StationEvent event{record, "day \"1\".wav", {}, 220, "", "bmp/a.bmp", {}};
+  record.startSample = 8192;
+  const acquisition::StationEvent event{record, "day \"1\".wav", {}, 819200, 220,
+                                        "",     "bmp/a.bmp",     {}};
   const std::string line = acquisition::StationEventLine(event);
   EXPECT_EQ(line,
             R"({"event":"picture","input":"day \"1\".wav","outputs":["bmp/a.bmp"],"lines":220,)"
             R"("started":"1900-01-00T00:00:00","ended":"1900-01-00T00:00:00",)"
+            R"("startSample":8192,"endSample":819200,)"
             R"("start":"start tone 675 Hz","level":3.25,"end":"stop-tone"})");
   EXPECT_EQ(acquisition::AppendToStationLog("station.log", line), 0);
   EXPECT_EQ(acquisition::AppendToStationLog("station.log", line), 0);

@@ -108,15 +108,16 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   ASSERT_GT(pid, 0);
 
   // At least a second, and until the picture's WAV file, still under its
-  // temporary name, holds samples.
+  // temporary name, holds eight seconds of audio: its first lines are decoded
+  // by then, so the start is a picture's and is kept.
   std::this_thread::sleep_for(1s);
   std::filesystem::path wav;
-  for (int i = 0; i < 400 && wav.empty(); ++i) {
+  for (int i = 0; i < 600 && wav.empty(); ++i) {
     for (const std::string& name : test::FilesIn(f.dir / "wav")) {
       const auto path = f.dir / "wav" / name;
       const size_t temporary = name.find(".tmp-");
       if (temporary != std::string::npos &&
-          std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes) {
+          std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes + 8 * 2 * 11025) {
         wav = f.dir / "wav" / name.substr(0, temporary);
       }
     }
