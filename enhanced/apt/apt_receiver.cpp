@@ -94,7 +94,7 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   mode_ = Mode::Searching;
   searchFirst_ = kMarginSamples;
   lockFirst_ = nextMeasure_ = nextPlace_ = 0;
-  firstGood_ = lastGood_ = -1;
+  lastGood_ = firstConfirmed_ = lastConfirmed_ = -1;
   status_ = {};
   status_.lineSamples = nominalPeriod_;
   qualitySum_ = 0;
@@ -133,7 +133,7 @@ void AptReceiver::Advance(LineSink& sink) {
     } else {
       Measure();
       PlaceReady(sink, false);
-      if (nextMeasure_ - 1 - std::max(lastGood_, lockFirst_ + kBackLines) >= kHoldLines) {
+      if (nextMeasure_ - 1 - std::max(lastConfirmed_, lockFirst_ + kBackLines) >= kHoldLines) {
         EndRun(sink);
         Unlock();
       }
@@ -167,7 +167,7 @@ void AptReceiver::StartLock(double start, double period) {
     ++back;
   lockFirst_ = nextMeasure_ + kFitRadius;
   nextMeasure_ = nextPlace_ = lockFirst_;
-  firstGood_ = lastGood_ = -1;
+  lastGood_ = firstConfirmed_ = lastConfirmed_ = -1;
   anchorStart_ = start - back * period;
   anchorPeriod_ = period;
   mode_ = Mode::Tracking;
@@ -223,8 +223,13 @@ void AptReceiver::Measure() {
            contrast > 0;
   if (m.good) {
     referenceContrast_ += (contrast - referenceContrast_) * kContrastFollow;
-    if (firstGood_ < 0) firstGood_ = nextMeasure_;
     lastGood_ = nextMeasure_;
+    for (int64_t earlier = nextMeasure_ - 2; earlier < nextMeasure_; ++earlier) {
+      if (earlier < lockFirst_ || !record_[earlier].good) continue;
+      if (firstConfirmed_ < 0) firstConfirmed_ = earlier;
+      lastConfirmed_ = nextMeasure_;
+      break;
+    }
     qualitySum_ += reading.quality;
     ++goodLines_;
   }
@@ -244,9 +249,10 @@ std::optional<LineFit> AptReceiver::Placement(int64_t line) const {
 }
 
 void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
-  if (mode_ != Mode::Tracking || firstGood_ < 0) return;
-  nextPlace_ = std::max(nextPlace_, firstGood_);
-  while (nextPlace_ <= lastGood_ && (flushing || nextPlace_ + kLookaheadLines < nextMeasure_)) {
+  if (mode_ != Mode::Tracking || firstConfirmed_ < 0) return;
+  nextPlace_ = std::max(nextPlace_, firstConfirmed_);
+  while (nextPlace_ <= lastConfirmed_ &&
+         (flushing || nextPlace_ + kLookaheadLines < nextMeasure_)) {
     // At the end of the recording a line is placed as far as it came in.
     const auto fit = Placement(nextPlace_);
     const double needed = flushing ? 1 : fit ? fit->period + 1 : 0;
@@ -320,8 +326,8 @@ void AptReceiver::Normalise(std::span<float> levels) const {
 void AptReceiver::Unlock() {
   telemetry_.Break();
   // Search again from just after the last line seen, or past a false lock.
-  const double restart =
-      lastGood_ >= 0 ? record_[lastGood_].start + anchorPeriod_ / 2 : anchorStart_ + anchorPeriod_;
+  const double restart = lastConfirmed_ >= 0 ? record_[lastConfirmed_].start + anchorPeriod_ / 2
+                                             : anchorStart_ + anchorPeriod_;
   searchFirst_ = std::max(history_.Begin() + kMarginSamples, static_cast<int64_t>(restart));
   mode_ = Mode::Searching;
 }

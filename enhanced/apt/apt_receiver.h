@@ -72,8 +72,12 @@ class AptReceiver final : public Receiver {
   // The current lock: lines lockFirst_ .. nextMeasure_ - 1 are measured.
   int64_t lockFirst_ = 0;
   int64_t nextMeasure_ = 0;
-  int64_t firstGood_ = -1;
   int64_t lastGood_ = -1;
+  // Good lines with another good one within two lines: noise now and then
+  // passes for one sync, seldom for two in a row, so only these open and
+  // close the lines placed.
+  int64_t firstConfirmed_ = -1;
+  int64_t lastConfirmed_ = -1;
   int64_t nextPlace_ = 0;
   double anchorStart_ = 0;
   double anchorPeriod_ = 0;
