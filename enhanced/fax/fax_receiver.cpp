@@ -43,6 +43,9 @@ constexpr double kTrackScore = 0.25;
 // A line whose discriminator power falls below this share of the usual is
 // faded: its mark, whatever it shows, is not measured.
 constexpr double kFadedPower = 0.2;
+// A pixel whose discriminator power is at least this share of the marks'
+// is taken as it is; a weaker one is mixed with the line above.
+constexpr double kTrustedPower = 0.5;
 // Lines measured ahead of the line placed, so the fit sees both sides of it.
 constexpr int kLookahead = 4;
 // The weight left to a mark after one more line: about a hundred lines count.
@@ -91,6 +94,9 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
       dsp::DesignQuadratureDiscriminator(centreHz, halfBandwidth, smoothingHz, rate, kDecimation));
   nominalPeriod_ = lineSamples / kDecimation;
   shape_ = MarkShapeFor(nominalPeriod_, parameters.syncPolarity);
+  // FaxSync 2 says the transmission has no phasing: the picture starts with
+  // the first marked line, whatever it looks like.
+  phasingExpected_ = parameters.faxSyncMode != 2;
   window_ = std::max(3.0, kWindowShare * nominalPeriod_);
   stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
   history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * nominalPeriod_)));
@@ -146,7 +152,7 @@ bool FaxReceiver::Search() {
     needed_ = need;
     return false;
   }
-  const MarkReading mark = FindMark(history_, shape_, from, to);
+  const MarkReading mark = ReadMark(from, to);
   if (mark.score >= kAcquireScore)
     StartRun(mark);
   else
@@ -166,6 +172,12 @@ void FaxReceiver::StartRun(const MarkReading& mark) {
   stage_ = Stage::Following;
 }
 
+MarkReading FaxReceiver::ReadMark(int64_t from, int64_t to) const {
+  MarkReading mark = FindMark(history_, shape_, from, to);
+  mark.phasing = mark.phasing && phasingExpected_;
+  return mark;
+}
+
 double FaxReceiver::SyncSense(double level) const {
   return shape_.polarity > 0 ? level : 1 - level;
 }
@@ -179,7 +191,7 @@ bool FaxReceiver::Follow() {
     needed_ = need;
     return false;
   }
-  const MarkReading mark = FindMark(history_, shape_, from, to);
+  const MarkReading mark = ReadMark(from, to);
   const int64_t line = ++run_.line;
   const bool faded = mark.power < kFadedPower * run_.power;
   const bool marked = !faded && mark.score >= kAcquireScore;
@@ -318,9 +330,15 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   if (!history_.Holds(start, finish)) return true;
   const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
   const double step = period / static_cast<double>(levels_.size());
+  // levels_ still holds the line above: where the signal has faded, and at a
+  // noise click, the picture is carried down from it in proportion.
+  const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
   for (size_t x = 0; x < levels_.size(); ++x) {
     const double a = start + step * static_cast<double>(x);
-    levels_[x] = static_cast<float>(history_.MeanLevel(a, a + step) - offset);
+    const double level = history_.MeanLevel(a, a + step) - offset;
+    const double power = history_.MeanPower(a, a + step);
+    const double weight = power < trusted ? power / trusted : 1;
+    levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
   }
   PlacedLine line;
   line.levels = levels_.data();

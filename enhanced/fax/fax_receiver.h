@@ -53,6 +53,8 @@ class FaxReceiver final : public Receiver {
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
   void FollowPhasing(int64_t line, const MarkReading& mark, bool faded);
+  // The best mark in [from, to], a phasing line only where phasing is expected.
+  MarkReading ReadMark(int64_t from, int64_t to) const;
   // A level as bright as the gap of a mark is 1, as dark as its pulse 0.
   double SyncSense(double level) const;
   bool MeasureLocked(bool end);
@@ -71,6 +73,7 @@ class FaxReceiver final : public Receiver {
   LevelHistory history_;
   LineClock clock_;
   MarkShape shape_;
+  bool phasingExpected_ = true;
   double blackHz_ = 0;
   double shiftHz_ = 0;
   int decimation_ = 1;

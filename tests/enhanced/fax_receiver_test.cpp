@@ -113,6 +113,33 @@ TEST(FaxReceiver, EveryLineRate) {
   }
 }
 
+TEST(FaxReceiver, FollowsTheToneAndSyncSettings) {
+  const synth::Recording r = synth::SynthesiseWefax(Transmission(30, 10.0, 10));
+  {
+    SCOPED_TRACE("white at 1500 Hz, wh-bk, seed 10");
+    // The same tones read the other way round: the mark is a white pulse,
+    // the phasing black, and the picture comes out inverted.
+    config::ParameterSet p = FaxParameters();
+    p.blackHz = 2300;
+    p.shiftHz = -800;
+    p.syncPolarity = -1;
+    Decoded d = Decode(r.samples, p);
+    ExpectLinesAt(d.lines, r, 2 * kPixel);
+    for (auto& row : d.lines.rows)
+      for (float& v : row) v = 1 - v;
+    EXPECT_GE(Similarity(d.lines, r.truth), 0.9);
+  }
+  {
+    SCOPED_TRACE("FaxSync 2, seed 10");
+    // Without phasing expected, the phasing lines are picture lines.
+    config::ParameterSet p = FaxParameters();
+    p.faxSyncMode = 2;
+    const Decoded d = Decode(r.samples, p);
+    ASSERT_FALSE(d.lines.starts.empty());
+    EXPECT_LT(static_cast<double>(d.lines.starts.front()), r.pictureStart - 10 * r.samplesPerLine);
+  }
+}
+
 TEST(FaxReceiver, MeasuresTheSoundCardClockAndPlacesLinesStraight) {
   for (const double ppm : {-200.0, 200.0}) {
     SCOPED_TRACE(testing::Message() << ppm << " ppm, 5 dB in band, seed 5");
@@ -162,6 +189,12 @@ TEST(FaxReceiver, CarriesTheLinesThroughAFade) {
                 static_cast<size_t>(seconds * 11025), 0.0f);
     const Decoded d = Decode(r.samples, FaxParameters());
     ExpectLinesAt(d.lines, r, 2 * kPixel);
+    // The bars run straight down, so a line carried from above through the
+    // silence is the line that was sent.
+    double error = 0;
+    for (int x = 0; x < 1810; ++x)
+      error += std::fabs(d.lines.rows[21][static_cast<size_t>(x)] - r.truth.At(x, 21) / 255.0);
+    EXPECT_LT(error / 1810, 0.1);
   }
 }
 
