@@ -190,7 +190,10 @@ int16_t OpenCapture(Program& program) {
   if (const int code = device->Open(s.bytesPerSample, program.window); code != 0) {
     s.runMode = 0;
     if (const char* text = OpenErrorText(code)) {
-      program.window.ShowMessage(text, std::nullopt, MessageIcon::None, MessageButtons::Ok);
+      // The open codes name no file or device; the device says which and why.
+      std::string shown = text;
+      if (const std::string why = device->ErrorText(); !why.empty()) shown += "\n" + why;
+      program.window.ShowMessage(shown, std::nullopt, MessageIcon::None, MessageButtons::Ok);
     }
     return -1;
   }

@@ -200,9 +200,11 @@ class FakeWaveInput : public platform::WaveInput {
   void Start() override { calls.push_back("start"); }
   int Reset() override { return 0; }
   int Close() override { return 0; }
+  std::string ErrorText() const override { return errorText; }
 
   uint16_t openedWith = 0;
   std::vector<std::string> calls;
+  std::string errorText;
 
  private:
   int devices_;
@@ -215,6 +217,7 @@ struct OpenCase {
   int openResult;
   std::vector<std::string> messages;
   uint16_t runMode;
+  const char* errorText = "";  // the device's own words on the failure
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) {
@@ -228,6 +231,7 @@ TEST_P(LiveOpen, PictureCommandReportsTheDevice) {
   test::Harness h;
   acquisition::Program& p = *h.program;
   FakeWaveInput device(c.devices, c.openResult);
+  device.errorText = c.errorText;
   if (c.devices >= 0) p.waveInput = &device;
   p.parameters.audio16Bit = 1;
   acquisition::LivePicture(p);
@@ -250,6 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"NoDevice", -1, 0, {std::string(resources::LoadString(38)), "case 22: Record"}, 0},
         OpenCase{"BadFormat", 1, 32, {"waveInOpen: Bad Format", "case 22: Record"}, 0},
         OpenCase{"UnnamedCode", 1, 99, {"case 22: Record"}, 0},
+        OpenCase{
+            "MissingFile",
+            1,
+            platform::kWaveInBadDeviceId,
+            {"waveInOpen: Bad Device ID\nin.wav: No such file or directory", "case 22: Record"},
+            0,
+            "in.wav: No such file or directory"},
         OpenCase{"TwoDevices",
                  2,
                  0,
