@@ -130,10 +130,12 @@ int RunStandBy(const std::vector<std::string>& args) {
   program.enhancedDecoding = options.enhanced;
   program.station = options.rules;
   program.station.input = options.device ? *options.device : *options.input;
-  program.stationEvent = [](const std::string& line) {
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-  };
+  if (options.json) {
+    program.stationEvent = [](const std::string& line) {
+      std::fprintf(stdout, "%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+  }
   uint64_t buffersTaken = 0;
   if (options.input && !options.realtime) {
     program.now = ReplayClock(buffersTaken, static_cast<double>(program.settings.fsCorrection) *

@@ -7,7 +7,7 @@ namespace tolma::cli {
 const char* const kStandByUsage =
     "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
     "                         [--subcarrier | --start-tone] [--save-bitmap] [--save-wave]\n"
-    "                         [--log FILE] [--keep-rejected] [--confirm-seconds S]\n"
+    "                         [--log FILE] [--json] [--keep-rejected] [--confirm-seconds S]\n"
     "                         [--min-lines N] [--enhanced] [--config FILE]\n"
     "                         [--preset N|NAME] [--set name=value]...\n"
     "\n"
@@ -34,6 +34,7 @@ const char* const kStandByUsage =
     "  --save-bitmap     save each picture as BMP\n"
     "  --save-wave       save each picture's audio as WAV\n"
     "  --log FILE        append one JSON line a picture to FILE (the station log)\n"
+    "  --json            print the same line on standard output\n"
     "  --keep-rejected   move a rejected start's files to rejected/ instead of\n"
     "                    removing them\n"
     "  --confirm-seconds S  phasing or line sync must come within S seconds of audio\n"
@@ -47,18 +48,18 @@ const char* const kStandByUsage =
     "Without --config, tolma.dat in the current folder is read; without either,\n"
     "standby refuses to start: its start and hold counts come from that file.\n"
     "\n"
-    "Standard output carries one JSON object a line for every picture that ended,\n"
-    "saved or rejected, with these keys:\n"
-    "  event    \"picture\" (saved) or \"rejected\"\n"
+    "Each picture that ended, saved or rejected, is one JSON object on one line:\n"
+    "  event     \"picture\" (saved) or \"rejected\"\n"
+    "  input     the device or the recording\n"
+    "  outputs   the files saved, or moved to rejected/\n"
+    "  lines     picture lines decoded\n"
     "  started, ended   local time, YYYY-MM-DDTHH:MM:SS\n"
-    "  start    \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\" or \"Active\"\n"
-    "  level    the start detector's level that made the start\n"
-    "  end      \"stop tone\", \"signal lost\", \"picture full\", \"Stand-By\", \"Stop\",\n"
-    "           \"recording failed\" or \"rejected\"\n"
-    "  why      for a rejected one: why\n"
-    "  lines    picture lines decoded\n"
-    "  bmp, wav the files saved (null when none)\n"
-    "The station log holds the same lines.\n"
+    "  startSample, endSample   where in the input its audio began and ended\n"
+    "  start     \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\" or \"Active\"\n"
+    "  level     the start detector's level that made the start\n"
+    "  end       stop-tone, signal-lost, picture-full, end-of-input, stand-by, stop,\n"
+    "            recording-failed, rejected-no-sync or rejected-too-few-lines\n"
+    "  why       for a rejected one: why, in words\n"
     "\n";
 
 namespace {
@@ -103,6 +104,8 @@ std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& a
       if (!ParseNumber(v, o.rules.minimumLines) || o.rules.minimumLines < 0) {
         return "--min-lines needs a number of lines (0 or more), not '" + v + "'";
       }
+    } else if (a == "--json") {
+      o.json = true;
     } else if (a == "--keep-rejected") {
       o.rules.keepRejected = true;
     } else if (a == "--realtime") {

@@ -18,6 +18,7 @@ struct StandByOptions {
   bool saveBitmap = false;
   bool saveWave = false;
   bool enhanced = false;
+  bool json = false;  // each station line on standard output too
   acquisition::StationRules rules;
   std::vector<ParameterChange> changes;
 };

@@ -35,14 +35,23 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   const test::CliFolder f("cli-standby-two");
   const std::string input = (f.io / "two.wav").string();
   test::WriteWave(input, test::TwoPasses(24, kSeed));
+  const std::string log = (f.io / "station.log").string();
   const test::CliResult r = f.Run("standby --input '" + input + "' " + kStandBySettings +
-                                  " --min-lines 5 --save-bitmap --save-wave");
+                                  " --min-lines 5 --save-bitmap --save-wave --log '" + log + "'");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "the lines go to standard output only with --json";
   EXPECT_EQ(f.Files(), (std::vector<std::string>{"bmp", "wav"}));
   const std::vector<std::string> stamps = test::Stamps(f, "bmp");
   ASSERT_EQ(stamps.size(), 2u);
   EXPECT_EQ(test::Stamps(f, "wav"), stamps);
+  const std::vector<uint8_t> logBytes = test::ReadBytes(log);
+  const std::string lines(logBytes.begin(), logBytes.end());
+  for (const std::string& stamp : stamps) {
+    EXPECT_NE(lines.find(R"("outputs":["bmp/)" + stamp + R"(.bmp","wav/)" + stamp + R"(.wav"])"),
+              std::string::npos)
+        << lines;
+  }
   for (const std::string& stamp : stamps) {
     SCOPED_TRACE(stamp);
     const std::filesystem::path wav = f.dir / "wav" / (stamp + ".wav");
@@ -153,7 +162,7 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
                                    std::string(TOLMA_SOURCE_DIR) + "/tolma.dat"};
   for (const char* a :
        {"--set", "subcarrierStartCount=2", "--set", "subcarrierHoldCount=5", "--set",
-        "subcarrierStartLevel=1.0", "--min-lines", "5", "--save-bitmap", "--save-wave"}) {
+        "subcarrierStartLevel=1.0", "--min-lines", "5", "--json", "--save-bitmap", "--save-wave"}) {
     args.emplace_back(a);
   }
   const pid_t pid = Spawn(f, args, 400 * 1024);
