@@ -5,7 +5,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string_view>
 
 #include "platform/qt/qt_window.h"
 #include "platform/qt/satellite_icon.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr int kCreationFailed = 255;
 constexpr int kClosedWhileCreating = 1;
+constexpr int kNoDisplay = 1;
 // How long the window may take to appear before it is placed without its frame.
 constexpr int kExposePollMs = 10;
 constexpr int kExposeTries = 200;
@@ -63,10 +67,39 @@ void WhenExposed(MainFrame& frame, std::function<void()> then) {
   poll->start(kExposePollMs);
 }
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Qt aborts the process, core dump and all, when its platform finds no
+// display; a start over ssh without X should hear why instead. Platforms
+// other than X11 and Wayland (offscreen, vnc, eglfs) need no display.
+bool HaveDisplay() {
+  if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  std::string_view platforms = chosen != nullptr ? chosen : "";
+  while (!platforms.empty()) {
+    const size_t end = platforms.find(';');
+    const std::string_view entry = platforms.substr(0, end);
+    const std::string_view name = entry.substr(0, entry.find(':'));  // options follow ':'
+    if (!name.empty() && name != "xcb" && !name.starts_with("wayland")) return true;
+    platforms = end == std::string_view::npos ? "" : platforms.substr(end + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
                       const PlacementRule& place) {
+  if (!HaveDisplay()) {
+    std::fputs(
+        "tolma: no display to open the window on (DISPLAY is not set); "
+        "tolma-cli decodes without one\n",
+        stderr);
+    return kNoDisplay;
+  }
   QApplication app(argc, argv);
   QApplication::setWindowIcon(SatelliteIcon());
   QtWindow window;

@@ -25,7 +25,8 @@ using PlacementRule = std::function<Rect(const ScreenAreas& screen, const Margin
 // The whole desktop program: creates the main window where the rule places
 // it on the primary screen, lets the handler create its state (a refusal ends
 // the program with 255, a window closed while creating it with 1), shows the
-// window and dispatches events until it is closed. Returns the exit code.
+// window and dispatches events until it is closed. Returns the exit code; 1,
+// told on stderr, when there is no display to open the window on.
 int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
                       const PlacementRule& place);
 

@@ -1,5 +1,6 @@
 // The desktop program's own options answer on the terminal without a window:
-// the display is taken away, so opening one would fail the run.
+// the display is taken away, so opening one would fail the run; a start
+// without a display says so.
 #include <QProcess>
 #include <QTest>
 
@@ -22,6 +23,9 @@ class CommandLineTest : public QObject {
                                 << "tolma: unknown argument 'pass.wav' (see tolma --help)\n";
     QTest::newRow("missing value") << QStringList{"--input"} << 2 << ""
                                    << "tolma: --input needs a value (see tolma --help)\n";
+    QTest::newRow("no display") << QStringList{} << 1 << ""
+                                << "tolma: no display to open the window on (DISPLAY is not "
+                                   "set); tolma-cli decodes without one\n";
   }
 
   void answersWithoutAWindow() {
