@@ -78,7 +78,9 @@ int16_t Decoder::LineLoop(const float* hfData) {
 template <Decoder::Demodulation kDemod, bool kLock>
 int Decoder::RunToLineEnd(const float* hfData, int from) {
   FrontEnd f = front_;
-  Demodulators d = demod_;
+  std::array<float, 2> products = demod_.productHistory;
+  std::array<float, 2> quadratures = demod_.quadratureHistory;
+  FmValues fm(demod_);
   int32_t fill = lineFill_;
   float* const line = lineBuffer_.data();
   const float lineLength = cfg_.lineLength;
@@ -99,12 +101,12 @@ int Decoder::RunToLineEnd(const float* hfData, int from) {
     }
 
     if constexpr (kDemod == Demodulation::Fm) {
-      f.demodOut = FmFrontEnd(d, f.acSample, fmScale);
+      f.demodOut = fm.Step(f.acSample, fmScale);
     } else if constexpr (kDemod == Demodulation::Envelope) {
-      f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, d.productHistory);
+      f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     } else {
       f.demodOut = SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
-          f.carrierPhase, f.acSample, envelopeTaps, d.productHistory, d.quadratureHistory);
+          f.carrierPhase, f.acSample, envelopeTaps, products, quadratures);
     }
 
     if (fill >= 0 && fill < kLineBufferLimit) {
@@ -114,7 +116,9 @@ int Decoder::RunToLineEnd(const float* hfData, int from) {
     if (f.linePosition >= lineLength) break;
   }
   front_ = f;
-  demod_ = d;
+  demod_.productHistory = products;
+  demod_.quadratureHistory = quadratures;
+  if constexpr (kDemod == Demodulation::Fm) fm.StoreIn(demod_);
   lineFill_ = fill;
   return i;
 }

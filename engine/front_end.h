@@ -80,11 +80,13 @@ struct FmScale {
   float blackHz = 0, shiftHz = 0;
 };
 
-// Steps 1 to 4 of the FM demodulator on one input sample: measures the time
-// between zero crossings of the tone; the smoothed level.
-inline float FmFrontEnd(Demodulators& d, float input, const FmScale& scale) {
-  d.fmDelay.Push(input);
-  const float* x = d.fmDelay.Newest();
+// Steps 2 to 4 of the FM demodulator on the newest eight inputs x, newest
+// first: measures the time between zero crossings of the tone; the smoothed
+// level. x is a pointer into a delay ring or the values themselves.
+// Always inlined: as a call it would keep a loop's state out of registers.
+template <typename Inputs>
+[[gnu::always_inline]] inline float FmLevel(const Inputs& x, float& halfPeriod, float& fmLevel,
+                                            std::array<float, 2>& levels, const FmScale& scale) {
   if ((x[4] < 0) != (x[3] < 0)) {
     const double m =
         0.6174 * (static_cast<double>(x[4]) + x[3]) - 0.1592 * (static_cast<double>(x[5]) + x[2]) +
@@ -96,20 +98,52 @@ inline float FmFrontEnd(Demodulators& d, float input, const FmScale& scale) {
       t = -x[4] / (m - x[4]);
     }
     const double fraction = t * 0.5;
-    d.halfPeriod = F(d.halfPeriod + fraction);
-    if (d.halfPeriod > 1.0f) {
-      d.fmLevel = F((scale.sampleRate / d.halfPeriod * 0.5 - scale.blackHz) / scale.shiftHz);
+    halfPeriod = F(halfPeriod + fraction);
+    if (halfPeriod > 1.0f) {
+      fmLevel = F((scale.sampleRate / halfPeriod * 0.5 - scale.blackHz) / scale.shiftHz);
     }
-    d.halfPeriod = F(1 - fraction);
+    halfPeriod = F(1 - fraction);
   } else {
-    d.halfPeriod = F(d.halfPeriod + 1.0);
+    halfPeriod = F(halfPeriod + 1.0);
   }
 
-  auto& l = d.levelHistory;
-  const float smoothed = F((d.fmLevel + 2.0 * l[0] + l[1]) * 0.25);
-  l[1] = l[0];
-  l[0] = d.fmLevel;
+  const float smoothed = F((fmLevel + 2.0 * levels[0] + levels[1]) * 0.25);
+  levels[1] = levels[0];
+  levels[0] = fmLevel;
   return smoothed;
 }
+
+// Steps 1 to 4 of the FM demodulator on one input sample.
+inline float FmFrontEnd(Demodulators& d, float input, const FmScale& scale) {
+  d.fmDelay.Push(input);
+  return FmLevel(d.fmDelay.Newest(), d.halfPeriod, d.fmLevel, d.levelHistory, scale);
+}
+
+// The FM demodulator's state as values, for a loop that keeps it in
+// registers: the delay ring becomes the newest eight inputs, newest first.
+struct FmValues {
+  std::array<float, 8> x;
+  float halfPeriod;
+  float fmLevel;
+  std::array<float, 2> levels;
+
+  explicit FmValues(const Demodulators& d)
+      : halfPeriod(d.halfPeriod), fmLevel(d.fmLevel), levels(d.levelHistory) {
+    const float* newest = d.fmDelay.Newest();
+    for (int k = 0; k < 8; ++k) x[static_cast<size_t>(k)] = newest[k];
+  }
+  float Step(float input, const FmScale& scale) {
+    x = {input, x[0], x[1], x[2], x[3], x[4], x[5], x[6]};
+    return FmLevel(x, halfPeriod, fmLevel, levels, scale);
+  }
+  // Back into the records: the ring takes the inputs oldest first, so that
+  // it reads them in the same order.
+  void StoreIn(Demodulators& d) const {
+    for (size_t k = 8; k > 0; --k) d.fmDelay.Push(x[k - 1]);
+    d.halfPeriod = halfPeriod;
+    d.fmLevel = fmLevel;
+    d.levelHistory = levels;
+  }
+};
 
 }  // namespace tolma::engine
