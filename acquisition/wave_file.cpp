@@ -148,8 +148,8 @@ int FinishWaveOutput(Program& program) {
   // MMDDHHMM from its fifth character on; a chosen name is shown whole.
   const std::string_view name = status.waveFileName;
   if (name.empty() || name[0] != '\0') {
-    program.window.SetTitle(name.substr(0, 80));
-    return 0;
+    program.window.SetTitle(name);
+    return error;
   }
   const std::string_view fromFifth = name.size() > 4 ? name.substr(4) : "";
   program.window.SetTitle(fromFifth.substr(0, fromFifth.find('\0')));

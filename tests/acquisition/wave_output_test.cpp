@@ -37,7 +37,9 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     int buffers;
     size_t fileSize;
   };
-  const auto dir = test::TempDir("acq-wave-out");
+  // Deep enough that the recording's name is longer than an 80-character title.
+  const auto dir = test::TempDir("acq-wave-out") / "a-folder-whose-name-takes-the-path-past-eighty";
+  std::filesystem::create_directory(dir);
   for (const Case c : {Case{1, 3, 24620}, Case{2, 2, 32812}}) {
     SCOPED_TRACE(c.bytesPerSample);
     const std::string path = (dir / "rec.wav").string();
@@ -174,6 +176,22 @@ TEST(StandByOutputs, PicturesInTheSameMinuteGetDifferentNames) {
     EXPECT_EQ(std::filesystem::file_size(wav), 44u);
   }
   EXPECT_EQ(test::ReadBytes("bmp/05231435.bmp"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A write that failed during the run fails the finish too, whoever named the
+// recording.
+TEST(WaveOutput, FinishReturnsTheRunsWriteError) {
+  const auto dir = test::TempDir("acq-wave-out-error");
+  test::Harness h;
+  acquisition::Program& p = *h.program;
+  p.run.status.waveFileName = (dir / "rec.wav").string();
+  p.run.status.bytesPerSample = 1;
+  ASSERT_EQ(acquisition::OpenWaveOutput(p), 0);
+  p.run.recordingError = ENOSPC;
+  EXPECT_EQ(acquisition::FinishWaveOutput(p), ENOSPC);
+  ASSERT_FALSE(h.window.messages.empty());
+  EXPECT_EQ(h.window.messages.front().text, "Wave Output: Write File " + p.run.status.waveFileName +
+                                                ": DOS Code " + std::to_string(ENOSPC));
 }
 
 TEST(StandByOutputs, NothingIsNamedOutsideStandByOrWithoutSaving) {
