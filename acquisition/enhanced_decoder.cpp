@@ -1,5 +1,7 @@
 #include "acquisition/enhanced_decoder.h"
 
+#include <cmath>
+
 #include "base/numeric.h"
 #include "engine/manual_sync_items.h"
 
@@ -33,9 +35,12 @@ int16_t EnhancedDecoder::ProcessBlock(const float* hfData, engine::RunStatus& ru
   decoder_.WatchBlock(hfData, run);
   if (!open_ || full_) return full_ ? -1 : 0;
   // The receivers take full scale as -1..1 whatever the run's input scale.
+  // A basicAmplitude of 0 (a preset never filled) makes that scale infinite:
+  // what it leaves of the samples reaches the receiver as silence, not NaN.
   const double toFullScale = run.sampleScale / 128.0;
   for (int i = 0; i < engine::kBlockSamples; ++i) {
-    samples_[static_cast<size_t>(i)] = F(hfData[i] * toFullScale);
+    const double sample = hfData[i] * toFullScale;
+    samples_[static_cast<size_t>(i)] = std::isfinite(sample) ? F(sample) : 0.0f;
   }
   run_ = &run;
   receiver_->Process(samples_.data(), engine::kBlockSamples, *this);

@@ -18,5 +18,8 @@ int FuzzConfiguration(const uint8_t* data, size_t size);
 // The first bytes as the parameter records, the rest as samples for the
 // decoder and the stand-by detectors.
 int FuzzDecoder(const uint8_t* data, size_t size);
+// The first bytes as the parameter records, the rest as samples (raw audio,
+// or the levels of a keyed APT or fax tone) for the enhanced decoder.
+int FuzzEnhancedDecoder(const uint8_t* data, size_t size);
 
 }  // namespace tolma::fuzz

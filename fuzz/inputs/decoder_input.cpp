@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <vector>
 
 #include "acquisition/convert_block.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
 #include "engine/stand_by.h"
 #include "fuzz/fuzz_inputs.h"
+#include "fuzz/inputs/fuzz_bytes.h"
 #include "picture/bmp_file.h"
 #include "picture/picture_store.h"
 #include "picture/view.h"
@@ -38,40 +37,6 @@ enum Steering : uint8_t {
   kSecondStartTone = 64,
 };
 
-// Copies the next bytes over a record's own: every field sees zero, negative,
-// huge, NaN and infinite values. An input that ends early keeps the defaults.
-template <class Record>
-void Take(const uint8_t*& data, size_t& size, Record& record) {
-  const size_t n = std::min(size, sizeof record);
-  std::memcpy(&record, data, n);
-  data += n;
-  size -= n;
-}
-
-// The samples, cycled to whole blocks of raw 8- or 16-bit audio once, since
-// both the detectors and the picture run read every block.
-class SampleBlocks {
- public:
-  SampleBlocks(const uint8_t* data, size_t size, uint16_t bytesPerSample, uint8_t blockCount)
-      : blockBytes_(static_cast<size_t>(kBlockSamples) * bytesPerSample),
-        count_(size == 0 ? 0 : 1 + blockCount % kMaxBlocks),
-        raw_(blockBytes_ * static_cast<size_t>(count_)) {
-    for (size_t done = 0; done < raw_.size(); done += size) {
-      std::memcpy(raw_.data() + done, data, std::min(size, raw_.size() - done));
-    }
-  }
-
-  int Count() const { return count_; }
-  const uint8_t* Raw(int block) const {
-    return raw_.data() + static_cast<size_t>(block) * blockBytes_;
-  }
-
- private:
-  size_t blockBytes_;
-  int count_;
-  std::vector<uint8_t> raw_;
-};
-
 }  // namespace
 
 int FuzzDecoder(const uint8_t* data, size_t size) {
@@ -94,7 +59,7 @@ int FuzzDecoder(const uint8_t* data, size_t size) {
   run.bytesPerSample = (steering & kSixteenBit) != 0 ? 2 : 1;
   run.waveDataBytes = static_cast<int32_t>(std::min<size_t>(size, 1 << 30));
   run.waveFileName = "fuzz.wav";
-  SampleBlocks blocks(data, size, run.bytesPerSample, blockCount);
+  SampleBlocks blocks(data, size, run.bytesPerSample, 1 + blockCount % kMaxBlocks);
   std::array<float, kBlockSamples> samples{};
   std::array<float, kBlockSamples> levels{};
 

@@ -106,7 +106,26 @@ TEST(EnhancedDecoder, ReceiverGetsFullScaleAsPlusMinusOne) {
       EXPECT_EQ(log.samples, int64_t{kBlocks} * engine::kBlockSamples);
       EXPECT_GE(log.peak, 0.99f);
       EXPECT_LE(log.peak, 1.0f);
+      EXPECT_TRUE(log.finite);
     }
+  }
+}
+
+// A preset never filled leaves basicAmplitude 0: the run's scale is infinite,
+// and the receiver must still see numbers.
+TEST(EnhancedDecoder, AbsurdInputScaleReachesTheReceiverAsNumbers) {
+  for (const float amplitude : {0.0f, -0.0f, 1e-30f, 3e38f}) {
+    SCOPED_TRACE(amplitude);
+    test::InTempFolder folder("enhanced-absurd-scale");
+    test::Harness h;
+    h.program->parameters.basicAmplitude = amplitude;
+    test::ReceiverLog log;
+    test::UseTestReceiver(*h.program, log, test::Ramp(100));
+    test::WriteBytes("apt.wav", test::AptRecording(4));
+    test::DecodeFile(*h.program, "apt.wav");
+    EXPECT_GT(log.samples, 0);
+    EXPECT_TRUE(log.finite);
+    EXPECT_LE(log.peak, 1.0f);
   }
 }
 

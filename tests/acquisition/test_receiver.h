@@ -15,7 +15,8 @@ namespace tolma::test {
 struct ReceiverLog {
   int resets = 0;
   int64_t samples = 0;
-  float peak = 0;  // largest |sample|
+  float peak = 0;      // largest |sample|
+  bool finite = true;  // no sample was NaN or infinite
   bool normalise = false;
 };
 
@@ -34,7 +35,10 @@ class TestReceiver final : public enhanced::Receiver {
     placed_ = 0;
   }
   void Process(const float* samples, int32_t count, enhanced::LineSink& sink) override {
-    for (int32_t i = 0; i < count; ++i) log_.peak = std::max(log_.peak, std::fabs(samples[i]));
+    for (int32_t i = 0; i < count; ++i) {
+      log_.peak = std::max(log_.peak, std::fabs(samples[i]));
+      log_.finite = log_.finite && std::isfinite(samples[i]);
+    }
     seen_ += count;
     log_.samples += count;
     const auto complete = static_cast<int64_t>(static_cast<double>(seen_) / period_);

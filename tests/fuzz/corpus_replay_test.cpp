@@ -41,7 +41,8 @@ TEST_P(CorpusReplay, EveryStoredInputRunsCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, CorpusReplay,
     testing::Values(Target{"wave_file", FuzzWaveFile}, Target{"bitmap_load", FuzzBitmapLoad},
-                    Target{"configuration", FuzzConfiguration}, Target{"decoder", FuzzDecoder}),
+                    Target{"configuration", FuzzConfiguration}, Target{"decoder", FuzzDecoder},
+                    Target{"enhanced_decoder", FuzzEnhancedDecoder}),
     [](const testing::TestParamInfo<Target>& target) { return std::string(target.param.folder); });
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "fuzz/fuzz_inputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return tolma::fuzz::FuzzEnhancedDecoder(data, size);
+}

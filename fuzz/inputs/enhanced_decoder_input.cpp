@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "acquisition/convert_block.h"
+#include "acquisition/enhanced_decoder.h"
+#include "config/parameter_set.h"
+#include "engine/decoder.h"
+#include "enhanced/receiver_factory.h"
+#include "fuzz/fuzz_inputs.h"
+#include "fuzz/inputs/fuzz_bytes.h"
+#include "picture/bmp_file.h"
+#include "picture/picture_store.h"
+#include "picture/view.h"
+#include "platform/headless/headless_window.h"
+
+namespace tolma::fuzz {
+namespace {
+
+using engine::kBlockSamples;
+
+constexpr int16_t kMaxBitmapKBytes = 64;
+// The receivers look at a few lines before they place the first: enough
+// for about six APT lines, and no more, since the samples take the time.
+constexpr int kMaxBlocks = 4;
+constexpr int kMaxKeyedLines = 6;
+constexpr double kLineSamples = config::kNominalSampleRate / 2;
+constexpr int kCanvasWidth = 64;
+constexpr int kCanvasHeight = 48;
+
+// The byte after the two records steers the run; the next one gives the
+// number of blocks (whole path) or of keyed lines, and the split of the
+// samples into calls (receiver alone).
+enum Steering : uint8_t {
+  kSixteenBit = 1,
+  kNormalise = 2,
+  // The rest of the input is the levels of a keyed tone rather than audio.
+  kKeyed = 4,
+  kSubcarrierWatch = 8,
+  kStopToneWatch = 16,
+  kAbortHalfway = 32,
+  // Through the enhanced decoder and the engine's row writing in whole
+  // blocks, as a run does; else the receiver alone, on just the input's
+  // samples, which lets the fuzzer try many more inputs a second.
+  kWholePath = 64,
+};
+
+// One level a word at the APT word rate, cycled: an AM subcarrier of 2400 Hz
+// or an FM tone from 1500 Hz (black) to 2300 Hz (white), as 16-bit audio. A
+// few bytes of sync pattern then make a signal the receivers lock on to.
+std::vector<uint8_t> KeyedAudio(const uint8_t* levels, size_t count, bool fm, size_t samples) {
+  constexpr double kRate = config::kNominalSampleRate;
+  constexpr double kWordsPerSecond = 4160;
+  std::vector<uint8_t> raw(2 * samples);
+  double phase = 0;
+  for (size_t i = 0; i < samples; ++i) {
+    const auto word = static_cast<size_t>(static_cast<double>(i) * kWordsPerSecond / kRate);
+    const double level = levels[word % count] / 255.0;
+    const double hz = fm ? 1500 + 800 * level : 2400;
+    phase = std::fmod(phase + 2 * std::numbers::pi * hz / kRate, 2 * std::numbers::pi);
+    const double amplitude = fm ? 0.7 : 0.7 * (0.05 + 0.95 * level);
+    const auto v = static_cast<int16_t>(std::lround(32767 * amplitude * std::sin(phase)));
+    raw[2 * i] = static_cast<uint8_t>(v & 0xff);
+    raw[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+  }
+  return raw;
+}
+
+// One receiver of each signal serves every input alone: Reset must leave
+// nothing of the input before, and the buffers it sizes are allocated once
+// (fresh pages for every input would take most of the fuzzer's time).
+enhanced::Receiver* ReceiverFor(const config::ParameterSet& parameters) {
+  static std::unique_ptr<enhanced::Receiver> am = enhanced::MakeReceiver(config::ParameterSet{});
+  static std::unique_ptr<enhanced::Receiver> fm = enhanced::MakeReceiver([] {
+    config::ParameterSet p;
+    p.fmMode = 1;
+    return p;
+  }());
+  return parameters.fmMode != 0 ? fm.get() : am.get();
+}
+
+// The receiver alone: the samples as they come, in calls of a size the input
+// chooses, then the end of the recording.
+void ReceiverAlone(const config::ParameterSet& parameters, const enhanced::ReceiverOptions& options,
+                   const uint8_t* raw, size_t bytes, uint16_t bytesPerSample, size_t split) {
+  enhanced::Receiver* receiver = ReceiverFor(parameters);
+  if (receiver == nullptr) return;
+  receiver->Reset(parameters, options);
+  struct : enhanced::LineSink {
+    void Line(const enhanced::PlacedLine&) override {}
+  } sink;
+  std::vector<float> samples(bytes / bytesPerSample);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = bytesPerSample == 1
+                     ? (raw[i] - 128) / 128.0f
+                     : static_cast<int16_t>(raw[2 * i] | raw[2 * i + 1] << 8) / 32768.0f;
+  }
+  for (size_t done = 0; done < samples.size(); done += split) {
+    const size_t n = std::min(split, samples.size() - done);
+    receiver->Process(samples.data() + done, static_cast<int32_t>(n), sink);
+  }
+  receiver->Flush(sink);
+  receiver->Status();
+  receiver->ValuesText();
+}
+
+}  // namespace
+
+int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
+  config::ParameterSet parameters;
+  config::StartupSettings settings;
+  uint8_t steering = 0;
+  uint8_t blockCount = 0;
+  Take(data, size, parameters);
+  Take(data, size, settings);
+  Take(data, size, steering);
+  Take(data, size, blockCount);
+
+  enhanced::ReceiverOptions options;
+  options.normalise = (steering & kNormalise) != 0;
+  const bool keyed = (steering & kKeyed) != 0 && size > 0;
+  if ((steering & kWholePath) == 0) {
+    const size_t lines = 1 + blockCount % kMaxKeyedLines;
+    const std::vector<uint8_t> audio =
+        keyed ? KeyedAudio(data, size, parameters.fmMode != 0,
+                           static_cast<size_t>(static_cast<double>(lines) * kLineSamples))
+              : std::vector<uint8_t>(data, data + size);
+    const uint16_t bytesPerSample = keyed || (steering & kSixteenBit) != 0 ? 2 : 1;
+    ReceiverAlone(parameters, options, audio.data(), audio.size(), bytesPerSample,
+                  1 + static_cast<size_t>(blockCount) * 37);
+    return 0;
+  }
+
+  picture::PictureStore picture =
+      picture::CreatePictureStore(std::min(settings.bitmapKBytes, kMaxBitmapKBytes));
+  picture::ViewState view;
+  platform::headless::HeadlessWindow window(kCanvasWidth, kCanvasHeight);
+  engine::Decoder decoder(engine::DecoderContext{parameters, settings, picture, view, window});
+  acquisition::EnhancedDecoder enhanced(decoder, parameters, window);
+  enhanced.options = options;
+
+  const int blocks = 1 + blockCount % kMaxBlocks;
+  std::vector<uint8_t> keyedAudio;
+  if (keyed) {
+    keyedAudio =
+        KeyedAudio(data, size, parameters.fmMode != 0, static_cast<size_t>(blocks) * kBlockSamples);
+  }
+
+  engine::RunStatus run;
+  run.bytesPerSample = keyed || (steering & kSixteenBit) != 0 ? 2 : 1;
+  run.waveDataBytes = static_cast<int32_t>(std::min<size_t>(size, 1 << 30));
+  run.waveFileName = "fuzz.wav";
+  const SampleBlocks samples = keyed ? SampleBlocks(keyedAudio.data(), keyedAudio.size(), 2, blocks)
+                                     : SampleBlocks(data, size, run.bytesPerSample, blocks);
+  run.runMode = engine::RunActive | engine::RunFile;
+  if ((steering & kSubcarrierWatch) != 0) run.runMode |= engine::RunStartSubcarrier;
+  if ((steering & kStopToneWatch) != 0) run.runMode |= engine::RunStartTone;
+  if (run.Has(engine::RunStartSubcarrier | engine::RunStartTone)) {
+    run.runMode |= engine::RunStandBy | engine::RunAutoPicture;
+  }
+  if (enhanced.SetUp(run, {}) != 0) return 0;
+
+  std::array<float, kBlockSamples> hfData{};
+  const int lastBlock = (steering & kAbortHalfway) != 0 ? samples.Count() / 2 : samples.Count();
+  for (int b = 0; b < lastBlock; ++b) {
+    run.runCount = b;
+    acquisition::ConvertBlock(samples.Raw(b), run.bytesPerSample, run.sampleScale, hfData.data());
+    if (enhanced.ProcessBlock(hfData.data(), run) != 0) break;
+    if (run.Has(engine::RunStandBy) && !run.Has(engine::RunAutoPicture)) break;
+  }
+  if ((steering & kAbortHalfway) != 0) {
+    enhanced.Discard();
+  } else {
+    enhanced.FinishPicture(run);
+  }
+  if (const enhanced::Receiver* receiver = enhanced.receiver()) {
+    receiver->Status();
+    receiver->ValuesText();
+  }
+  picture::BmpFileHeader fileHeader;
+  picture::EncodeBitmapFile(picture, fileHeader);
+  return 0;
+}
+
+}  // namespace tolma::fuzz
