@@ -124,6 +124,15 @@ int DecodeInto(const DecodeOptions& options, const std::string& input, const std
       return kExitOutput;
     }
   }
+  if (options.falseColourOutput) {
+    const enhanced::RgbPicture colour =
+        enhanced::FalseColour(program.picture, program.parameters.northToSouth != 0);
+    if (auto error = WriteRgbPngFile(*options.falseColourOutput, colour)) {
+      std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.falseColourOutput->c_str(),
+                   error->c_str());
+      return kExitOutput;
+    }
+  }
   if (!options.quiet) {
     std::fprintf(err, "tolma-cli: %d lines of %d pixels written to %s\n",
                  program.picture.linesInPicture, program.picture.pictureWidth, bmpPath.c_str());

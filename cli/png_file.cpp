@@ -16,17 +16,45 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   encoded->insert(encoded->end(), data, data + length);
 }
 
-}  // namespace
-
-std::optional<std::string> WritePngFile(const std::string& path,
-                                        const picture::PictureStore& store) {
-  if (!store.HasRows()) return "the picture has no rows";
+// Encodes rows (top first) of the colour type and writes the file; a
+// palette goes with PNG_COLOR_TYPE_PALETTE only.
+std::optional<std::string> WriteRows(const std::string& path, int width, int bitDepth,
+                                     int colourType, const std::vector<png_color>& palette,
+                                     const std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     return "cannot start the PNG encoder";
   }
+  // Made before the jump point, so that a failing encoder leaves it whole.
+  std::vector<uint8_t> encoded;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "the PNG encoder failed";
+  }
+  png_set_write_fn(png, &encoded, &AppendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
+               bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  }
+  png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+
+  if (const int error = platform::WriteWholeFile(path, encoded); error != 0) {
+    return std::strerror(error);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WritePngFile(const std::string& path,
+                                        const picture::PictureStore& store) {
+  if (!store.HasRows()) return "the picture has no rows";
   const int colours = 1 << store.bitsPerPixel;
   std::vector<png_color> palette(static_cast<size_t>(colours));
   for (int i = 0; i < colours; ++i) {
@@ -41,25 +69,19 @@ std::optional<std::string> WritePngFile(const std::string& path,
     rowPointers[static_cast<size_t>(r)] = const_cast<png_bytep>(
         store.bits.data() + store.bitsOffset + static_cast<size_t>(dibRow) * store.rowStride);
   }
+  return WriteRows(path, store.pictureWidth, store.bitsPerPixel, PNG_COLOR_TYPE_PALETTE, palette,
+                   rowPointers);
+}
 
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "the PNG encoder failed";
+std::optional<std::string> WriteRgbPngFile(const std::string& path,
+                                           const enhanced::RgbPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return "the picture has no rows";
+  std::vector<png_bytep> rowPointers(static_cast<size_t>(picture.height));
+  for (int r = 0; r < picture.height; ++r) {
+    rowPointers[static_cast<size_t>(r)] = const_cast<png_bytep>(
+        picture.rgb.data() + static_cast<size_t>(r) * static_cast<size_t>(picture.width) * 3);
   }
-  std::vector<uint8_t> encoded;
-  png_set_write_fn(png, &encoded, &AppendBytes, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(store.pictureWidth),
-               static_cast<png_uint_32>(rows), store.bitsPerPixel, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), colours);
-  png_set_rows(png, info, rowPointers.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-
-  if (const int error = platform::WriteWholeFile(path, encoded); error != 0) {
-    return std::strerror(error);
-  }
-  return std::nullopt;
+  return WriteRows(path, picture.width, 8, PNG_COLOR_TYPE_RGB, {}, rowPointers);
 }
 
 }  // namespace tolma::cli

@@ -29,7 +29,8 @@ bool Decoder::PlaceLine(const float* levels, int32_t count, const RunStatus& run
     // Levels stand for the middles of their spans of the line.
     const double u = j * levelsPerSample - 0.5;
     double level;
-    if (u <= 0) {
+    // A line period that absurd parameters make 0 or NaN leaves u NaN.
+    if (!(u > 0)) {
       level = levels[0];
     } else if (u >= last) {
       level = levels[last];

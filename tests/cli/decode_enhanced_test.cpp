@@ -61,6 +61,31 @@ TEST(CliEnhanced, WeakPassGivesEveryLineWhereTheExactDecoderGivesNone) {
   EXPECT_LE(bmp.Height(), lines + 1);
 }
 
+// The false colour is a truecolour PNG of one channel's width, a row a line;
+// a place it cannot be written is an output error.
+TEST(CliEnhanced, FalseColourIsAnRgbPngOfTheChannels) {
+  const test::CliFolder f("cli-enhanced-colour");
+  test::WriteBytes(f.dir / "apt.wav", test::AptRecording(12));
+  const test::CliResult r =
+      f.Run("decode apt.wav -o apt.bmp --enhanced --false-colour colour.png --quiet");
+  ASSERT_EQ(r.exitCode, cli::kExitOk) << r.err;
+  const std::vector<uint8_t> png = test::ReadBytes((f.dir / "colour.png").string());
+  ASSERT_GT(png.size(), 26u);
+  const auto big32 = [&](size_t at) {
+    return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+  };
+  const test::Bmp bmp{test::ReadBytes((f.dir / "apt.bmp").string())};
+  EXPECT_EQ(big32(16), 437) << "909 of 2080 words across 1000 pixels";
+  EXPECT_EQ(big32(20), bmp.Height());
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2) << "truecolour";
+
+  const test::CliResult bad =
+      f.Run("decode apt.wav -o apt.bmp --enhanced --false-colour no/such/colour.png --quiet");
+  EXPECT_EQ(bad.exitCode, cli::kExitOutput);
+  EXPECT_NE(bad.err.find("cannot write no/such/colour.png"), std::string::npos) << bad.err;
+}
+
 // Whatever the decoder, a recording it cannot read is refused in the same words.
 TEST(CliEnhanced, BadInputGetsTheExactPathsMessages) {
   const test::CliFolder f("cli-enhanced-bad");
