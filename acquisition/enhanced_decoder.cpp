@@ -14,16 +14,8 @@ EnhancedDecoder::EnhancedDecoder(engine::Decoder& decoder, const config::Paramet
 int16_t EnhancedDecoder::SetUp(engine::RunStatus& run,
                                const std::function<int16_t()>& openOutputFiles) {
   open_ = false;
-  receiver_ = makeReceiver(parameters_);
-  if (!receiver_) {
-    window_.ShowMessage(
-        "Enhanced Decoding has no receiver for fax (fmMode 1) yet; turn it off in the Edit "
-        "menu, or leave out --enhanced, to decode with the exact decoder",
-        std::nullopt, platform::MessageIcon::Stop, platform::MessageButtons::Ok);
-    run.runMode = 0;
-    return -1;
-  }
   if (decoder_.SetUp(run, openOutputFiles) != 0) return -1;
+  receiver_ = makeReceiver(parameters_);
   receiver_->Reset(parameters_, options);
   engine::EnableManualSync(window_, false);
   open_ = true;

@@ -8,7 +8,7 @@
 namespace tolma::enhanced {
 
 // The enhanced receiver for the signal the parameters describe: fax in FM
-// (fmMode), APT otherwise; none where no receiver for that signal is built in.
+// (fmMode), APT otherwise.
 std::unique_ptr<Receiver> MakeReceiver(const config::ParameterSet& parameters);
 
 }  // namespace tolma::enhanced

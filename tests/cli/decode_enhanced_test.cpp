@@ -1,6 +1,7 @@
 // tolma-cli decode --enhanced and standby --enhanced: the options that belong
 // to the enhanced path, its picture where the exact decoder finds no line,
-// and the exact path's messages for bad input.
+// its false colour, the fax receiver and the exact path's messages for bad
+// input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,13 +106,22 @@ TEST(CliEnhanced, BadInputGetsTheExactPathsMessages) {
   }
 }
 
-TEST(CliEnhanced, FaxWithoutItsReceiverIsRefusedClearly) {
+// In FM the fax receiver decodes, and says what it measured.
+TEST(CliEnhanced, FaxGoesToTheFaxReceiver) {
   const test::CliFolder f("cli-enhanced-fax");
-  test::WriteBytes(f.dir / "fax.wav", test::WefaxRecording(10));
-  const test::CliResult r = f.Run("decode fax.wav --enhanced --set fmMode=1 --quiet");
-  EXPECT_EQ(r.exitCode, cli::kExitUsage);
-  EXPECT_NE(r.err.find("no receiver for fax"), std::string::npos) << r.err;
-  EXPECT_EQ(f.Files(), std::vector<std::string>{"fax.wav"});
+  const int lines = 30;
+  const test::CliResult s =
+      f.Run("synth wefax --lines " + std::to_string(lines) + " --snr-band 5 --seed 2 -o fax.wav");
+  ASSERT_EQ(s.exitCode, 0) << s.err;
+  const test::CliResult r = f.Run(
+      "decode fax.wav -o fax.bmp --set fmMode=1 --set pixelsPerLine=1810 --enhanced --values "
+      "--quiet");
+  ASSERT_EQ(r.exitCode, cli::kExitOk) << r.err;
+  EXPECT_NE(r.out.find("Fax Line Period"), std::string::npos) << r.out;
+  const test::Bmp bmp{test::ReadBytes((f.dir / "fax.bmp").string())};
+  EXPECT_EQ(bmp.Width(), 1810);
+  EXPECT_GE(bmp.Height(), lines - 2);
+  EXPECT_LE(bmp.Height(), lines + 2);
 }
 
 // Stand-by starts and ends as without --enhanced; each picture is what
