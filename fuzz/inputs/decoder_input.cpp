@@ -17,13 +17,7 @@ namespace {
 
 using engine::kBlockSamples;
 
-// A pixel block larger than this is not allocated: it only slows the fuzzer.
-// Smaller and non-positive sizes are used as they are, so SetUp can refuse.
-constexpr int16_t kMaxBitmapKBytes = 64;
 constexpr int kMaxBlocks = 3;
-// Nothing here looks at the drawing; a full-size canvas would only be cleared.
-constexpr int kCanvasWidth = 64;
-constexpr int kCanvasHeight = 48;
 
 // The byte after the two records steers the run, the next one gives the
 // number of blocks (short inputs are cycled).
@@ -40,14 +34,11 @@ enum Steering : uint8_t {
 }  // namespace
 
 int FuzzDecoder(const uint8_t* data, size_t size) {
-  config::ParameterSet parameters;
-  config::StartupSettings settings;
-  uint8_t steering = 0;
-  uint8_t blockCount = 0;
-  Take(data, size, parameters);
-  Take(data, size, settings);
-  Take(data, size, steering);
-  Take(data, size, blockCount);
+  RunRecords records = TakeRunRecords(data, size);
+  config::ParameterSet& parameters = records.parameters;
+  const config::StartupSettings& settings = records.settings;
+  const uint8_t steering = records.steering;
+  const uint8_t blockCount = records.blockCount;
 
   picture::PictureStore picture =
       picture::CreatePictureStore(std::min(settings.bitmapKBytes, kMaxBitmapKBytes));

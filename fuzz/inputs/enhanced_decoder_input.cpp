@@ -22,14 +22,11 @@ namespace {
 
 using engine::kBlockSamples;
 
-constexpr int16_t kMaxBitmapKBytes = 64;
 // The receivers look at a few lines before they place the first: enough
 // for about six APT lines, and no more, since the samples take the time.
 constexpr int kMaxBlocks = 4;
 constexpr int kMaxKeyedLines = 6;
 constexpr double kLineSamples = config::kNominalSampleRate / 2;
-constexpr int kCanvasWidth = 64;
-constexpr int kCanvasHeight = 48;
 
 // The byte after the two records steers the run; the next one gives the
 // number of blocks (whole path) or of keyed lines, and the split of the
@@ -110,14 +107,11 @@ void ReceiverAlone(const config::ParameterSet& parameters, const enhanced::Recei
 }  // namespace
 
 int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
-  config::ParameterSet parameters;
-  config::StartupSettings settings;
-  uint8_t steering = 0;
-  uint8_t blockCount = 0;
-  Take(data, size, parameters);
-  Take(data, size, settings);
-  Take(data, size, steering);
-  Take(data, size, blockCount);
+  RunRecords records = TakeRunRecords(data, size);
+  config::ParameterSet& parameters = records.parameters;
+  const config::StartupSettings& settings = records.settings;
+  const uint8_t steering = records.steering;
+  const uint8_t blockCount = records.blockCount;
 
   enhanced::ReceiverOptions options;
   options.normalise = (steering & kNormalise) != 0;
