@@ -27,7 +27,16 @@ constexpr const char* kUsage =
     "\n"
     "tolma-cli COMMAND --help tells more.\n";
 
-int ListParameters() {
+constexpr const char* kParametersUsage =
+    "usage: tolma-cli parameters\n"
+    "\n"
+    "Lists the names of the decoding parameters and start-up settings that\n"
+    "decode --set and standby --set take, one a line.\n"
+    "\n";
+
+int ListParameters(const std::vector<std::string>& args) {
+  if (AsksForHelp(args)) return PrintHelp(kParametersUsage);
+  if (!args.empty()) return UsageError("parameters", "unexpected argument " + args[0]);
   for (std::string_view name : config::ParameterNames()) {
     std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
   }
@@ -42,11 +51,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
-    std::fputs(kExitCodesHelp, stdout);
-    return 0;
-  }
+  if (command == "--help" || command == "-h" || command == "help") return PrintHelp(kUsage);
   if (command == "--version") {
     std::puts("tolma-cli " TOLMA_VERSION);
     return 0;
@@ -55,7 +60,8 @@ int Main(int argc, char** argv) {
   if (command == "standby") return RunStandBy(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "convert") return RunConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "synth") return RunSynth(argc - 1, argv + 1);
-  if (command == "parameters") return ListParameters();
+  if (command == "parameters")
+    return ListParameters(std::vector<std::string>(argv + 2, argv + argc));
   return UsageError("", "unknown command '" + command + "'");
 }
 

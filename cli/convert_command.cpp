@@ -89,11 +89,7 @@ std::string ClippingWarning(const conversion::ConversionResult& r) {
 }
 
 int RunConvert(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kConvertUsage, stdout);
-    std::fputs(kExitCodesHelp, stdout);
-    return kExitOk;
-  }
+  if (AsksForHelp(args)) return PrintHelp(kConvertUsage);
   ConvertOptions o;
   if (const std::string error = ParseConvertOptions(args, o); !error.empty())
     return UsageError("convert", error);

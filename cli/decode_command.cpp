@@ -263,11 +263,7 @@ int DecodeBatch(const DecodeOptions& options, const Parameters& parameters) {
 
 int RunDecode(const std::vector<std::string>& args) {
   DecodeOptions options;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kDecodeUsage, stdout);
-    std::fputs(kExitCodesHelp, stdout);
-    return kExitOk;
-  }
+  if (AsksForHelp(args)) return PrintHelp(kDecodeUsage);
   if (auto error = ParseDecodeOptions(args, options)) return UsageError("decode", *error);
   Parameters parameters;
   ConfigurationSource source;

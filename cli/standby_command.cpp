@@ -81,11 +81,7 @@ std::optional<std::string> CreateOutputFolders(const StandByOptions& o) {
 }  // namespace
 
 int RunStandBy(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kStandByUsage, stdout);
-    std::fputs(kExitCodesHelp, stdout);
-    return kExitOk;
-  }
+  if (AsksForHelp(args)) return PrintHelp(kStandByUsage);
   StandByOptions options;
   if (auto error = ParseStandByOptions(args, options)) return UsageError("standby", *error);
   Parameters parameters;

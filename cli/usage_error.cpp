@@ -12,4 +12,14 @@ int UsageError(const std::string& command, const std::string& message) {
   return kExitUsage;
 }
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
+int PrintHelp(const char* usage) {
+  std::fputs(usage, stdout);
+  std::fputs(kExitCodesHelp, stdout);
+  return kExitOk;
+}
+
 }  // namespace tolma::cli

@@ -13,7 +13,7 @@ namespace {
 
 TEST(CliUsage, EveryHelpEndsWithTheExitCodeTable) {
   const test::CliFolder f("cli-help");
-  for (const char* command : {"", "decode ", "convert ", "synth apt "}) {
+  for (const char* command : {"", "decode ", "convert ", "synth apt ", "standby ", "parameters "}) {
     SCOPED_TRACE(command);
     const test::CliResult r = f.Run(std::string(command) + "--help");
     EXPECT_EQ(r.exitCode, 0);
@@ -39,6 +39,8 @@ TEST(CliUsage, AUsageErrorIsOneLineAndWhereTheHelpIs) {
       {"synth fm -o x.wav", "tolma-cli synth: say apt or wefax\nsee tolma-cli synth --help\n"},
       {"standby --frob",
        "tolma-cli standby: unknown option --frob\nsee tolma-cli standby --help\n"},
+      {"parameters --frob",
+       "tolma-cli parameters: unexpected argument --frob\nsee tolma-cli parameters --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
