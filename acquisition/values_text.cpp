@@ -9,7 +9,7 @@ std::string CalibrationValuesText(const Program& program) {
   const double phaseStep = d.frontEnd().phaseStep;
   const double nominalRate = config::kNominalSampleRate;
   const double subcarrier = phaseStep * program.settings.fsCorrection * nominalRate * 0.5;
-  const double correction = program.parameters.subcarrierHz / (phaseStep * nominalRate) * 2;
+  const double correction = FsCorrectionFound(program);
   char text[256];
   std::snprintf(text, sizeof text,
                 "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
@@ -26,6 +26,11 @@ std::string CalibrationValuesText(const Program& program) {
     if (!own.empty()) all += "\n" + own;
   }
   return all;
+}
+
+double FsCorrectionFound(const Program& program) {
+  const double phaseStep = program.decoder.frontEnd().phaseStep;
+  return program.parameters.subcarrierHz / (phaseStep * config::kNominalSampleRate) * 2;
 }
 
 }  // namespace tolma::acquisition

@@ -11,4 +11,8 @@ namespace tolma::acquisition {
 // the lines of its receiver.
 std::string CalibrationValuesText(const Program& program);
 
+// The sampling-rate correction the subcarrier lock found: the subcarrier
+// period measured over the nominal one (the fs-Correction of the Values).
+double FsCorrectionFound(const Program& program);
+
 }  // namespace tolma::acquisition

@@ -45,4 +45,14 @@ uint16_t HeaderBlockAlignment(const WaveHeader& header) {
   return Get16(header, 32);
 }
 
+bool AcceptedWaveHeader(const WaveHeader& header) {
+  const uint16_t bytesPerSample = HeaderBlockAlignment(header);
+  return HeaderSampleRateLow16(header) == 11025 && (bytesPerSample == 1 || bytesPerSample == 2);
+}
+
+bool HasWaveSignature(const WaveHeader& header) {
+  return std::memcmp(header.data(), "RIFF", 4) == 0 &&
+         std::memcmp(header.data() + 8, "WAVE", 4) == 0;
+}
+
 }  // namespace tolma::acquisition

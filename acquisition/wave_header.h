@@ -15,4 +15,10 @@ WaveHeader BuildWaveHeader(uint16_t bytesPerSample, int32_t dataBytes);
 uint16_t HeaderSampleRateLow16(const WaveHeader& header);
 uint16_t HeaderBlockAlignment(const WaveHeader& header);
 
+// What the file run takes: 11025 Hz (the rate's low 16 bits) with 1 or 2
+// bytes a sample; nothing else of the header is looked at.
+bool AcceptedWaveHeader(const WaveHeader& header);
+// "RIFF" and "WAVE" where a WAV file has them.
+bool HasWaveSignature(const WaveHeader& header);
+
 }  // namespace tolma::acquisition

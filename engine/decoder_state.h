@@ -58,6 +58,7 @@ struct LineSync {
   float phasingLevel = 0;  // not reset
   float samplesPerLine = 0;
   float inputLineCount = 0;
+  int64_t firstLineSyncSample = -1;  // the run's sample of the first line sync; -1: none
 };
 
 // Values fixed by set-up for the mapping of a line to picture pixels.

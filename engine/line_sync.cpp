@@ -124,6 +124,7 @@ void Decoder::DeclareLineSync(int64_t sample, const RunStatus& run) {
   front_.linePosition = fax ? 20.0f : 10.0f;
   const int32_t skip = TruncInt32(samplesPerPeriod * (fax ? 21 : 11));
   lineFill_ = TruncInt32(static_cast<double>(lineFill_) + skip);
+  if (sync_.firstLineSyncSample < 0) sync_.firstLineSyncSample = sample;
   if (trace_) trace_->OnLineSync(sample, front_.linePosition, lineFill_);
   AnnounceLineSync(run);
 }

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "base/numeric.h"
-#include "base/row_stride.h"
 #include "engine/decoder.h"
 #include "engine/manual_sync_items.h"
+#include "engine/picture_geometry.h"
 #include "picture/palette.h"
 #include "resources/string_table.h"
 
@@ -17,12 +17,11 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   picture::ViewState& view = ctx_.view;
 
   cfg_.kind = picture::KindOfMode(p.pictureMode);
-  int16_t width = p.pixelsPerLine;
-  if (run.standBy.secondStartTone != 0 && s.halfWidthOnTone2 != 0)
-    width = static_cast<int16_t>(width / 2);
-  pic.pictureWidth = std::clamp<int16_t>(width, 10, 4000);
-  pic.bitsPerPixel = static_cast<int16_t>(picture::BitsPerPixelOf(cfg_.kind));
-  pic.rowStride = static_cast<int32_t>(RowStride(pic.bitsPerPixel, pic.pictureWidth));
+  const PictureGeometry geometry =
+      PictureGeometryOf(p, run.standBy.secondStartTone != 0 && s.halfWidthOnTone2 != 0);
+  pic.pictureWidth = geometry.width;
+  pic.bitsPerPixel = geometry.bitsPerPixel;
+  pic.rowStride = geometry.rowStride;
   pic.maxLines = picture::RowCapacity(static_cast<int64_t>(pic.bits.size()), pic.rowStride);
   pic.linesInPicture = pic.maxLines;
 
@@ -71,6 +70,7 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   run.sampleScale = cfg_.fm ? 128.0f : F(128.0 / p.basicAmplitude);
 
   sync_.lineSynced = 0;
+  sync_.firstLineSyncSample = -1;
   fsEff_ = static_cast<double>(s.fsCorrection) * config::kNominalSampleRate;
   envelopeFilter_ = DesignEnvelopeFilter(p.subcarrierHz, fsEff_);
   subcarrierResonator_ = DesignResonator(p.subcarrierHz, 20, fsEff_);

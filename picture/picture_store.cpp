@@ -8,7 +8,7 @@ namespace tolma::picture {
 
 int16_t RowCapacity(int64_t blockBytes, int32_t rowStride) {
   if (rowStride <= 0 || blockBytes <= 0) return 0;
-  return static_cast<int16_t>(std::min<int64_t>(blockBytes / rowStride, 8000));
+  return static_cast<int16_t>(std::min<int64_t>(blockBytes / rowStride, kMaxPictureRows));
 }
 
 PictureStore CreatePictureStore(int16_t bitmapKBytes) {

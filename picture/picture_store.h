@@ -64,7 +64,10 @@ struct PictureStore {
 // zero-filled pixel block (none when the size is not positive).
 PictureStore CreatePictureStore(int16_t bitmapKBytes);
 
-// Row capacity of a pixel block: block bytes div stride, at most 8000.
+// The most rows a picture has, however large its block.
+inline constexpr int16_t kMaxPictureRows = 8000;
+
+// Row capacity of a pixel block: block bytes div stride, at most kMaxPictureRows.
 int16_t RowCapacity(int64_t blockBytes, int32_t rowStride);
 
 // Makes the logical palette from the first `count` colour-table entries.
