@@ -16,6 +16,9 @@ struct RunState {
   engine::RunStatus status;  // run mode, counts and names the decoder reads
   int16_t toggle = 0;        // which capture buffer came back last
   int16_t waveInputReady = 0;
+  // The file a file run reads when it is not waveFileName, which then only
+  // names it (a recording held in memory); empty: waveFileName itself.
+  std::string waveInputPath;
   WaveHeader waveHeader{};
   int32_t waveSampleCount = 0;
   int32_t fastForwardBytes = 0;

@@ -40,13 +40,17 @@ bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format
   return false;
 }
 
+const std::string& WaveInputPath(const RunState& run) {
+  return run.waveInputPath.empty() ? run.status.waveFileName : run.waveInputPath;
+}
+
 }  // namespace
 
 void CheckWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
   platform::File file;
-  if (const int code = file.Open(status.waveFileName, platform::File::Mode::Read); code != 0) {
+  if (const int code = file.Open(WaveInputPath(run), platform::File::Mode::Read); code != 0) {
     ShowFileError(program, "Wave Input %s: DOS Code %u", status.waveFileName, code);
     status.waveDataBytes = 0;
     run.waveInputReady = 0;
@@ -60,9 +64,7 @@ void CheckWaveInput(Program& program) {
 
   status.waveDataBytes = DataBytes(size);
   status.bytesPerSample = HeaderBlockAlignment(run.waveHeader);
-  const bool accepted = HeaderSampleRateLow16(run.waveHeader) == 11025 &&
-                        (status.bytesPerSample == 1 || status.bytesPerSample == 2);
-  if (!accepted) {
+  if (!AcceptedWaveHeader(run.waveHeader)) {
     run.waveInputReady = 0;
     program.updateMenuState();
     program.window.ShowMessage(resources::LoadString(1), std::nullopt, MessageIcon::Stop,
@@ -82,7 +84,7 @@ int16_t OpenWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
   if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File %s: DOS Code %u",
-                   status.waveFileName)) {
+                   WaveInputPath(run))) {
     return -1;
   }
   ReadHeader(run.fileHandle, run.waveHeader);

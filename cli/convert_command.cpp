@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/exit_codes.h"
+#include "cli/standard_input.h"
 #include "cli/usage_error.h"
 #include "conversion/converted_file.h"
 
@@ -11,13 +12,14 @@ namespace tolma::cli {
 namespace {
 
 constexpr const char* kConvertUsage =
-    "usage: tolma-cli convert IN OUT.wav [--bits 8|16] [--channel N]\n"
+    "usage: tolma-cli convert IN|- OUT.wav [--bits 8|16] [--channel N]\n"
     "\n"
     "Turns a recording of any sampling rate and format that libsndfile reads (WAV of\n"
     "any layout, FLAC, Ogg, AIFF, ...) into the 11025 Hz mono WAV file the program\n"
     "decodes: one channel is taken, resampled to 11025 Hz (high quality) and\n"
     "rounded to whole samples; louder than full scale is clipped and counted.\n"
-    "A recording already at 11025 Hz keeps its samples exactly.\n"
+    "A recording already at 11025 Hz keeps its samples exactly. The input - is\n"
+    "standard input.\n"
     "\n"
     "  --bits 8|16   bits a sample of OUT.wav (default 16)\n"
     "  --channel N   the channel to take, counting from 1 (default 1)\n"
@@ -63,6 +65,8 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
   if (files.size() != 2) return "give one input and one output file";
   o.input = files[0];
   o.output = files[1];
+  // The header is written last, so the output must be a file that can be sought.
+  if (o.output == kStandardInput) return "the output must be a file, not standard output";
   return {};
 }
 
@@ -93,19 +97,30 @@ int RunConvert(const std::vector<std::string>& args) {
   ConvertOptions o;
   if (const std::string error = ParseConvertOptions(args, o); !error.empty())
     return UsageError("convert", error);
-  const conversion::ConversionResult r = conversion::ConvertToFile(o.input, o.output, o.conversion);
+  const std::string inputName = InputName(o.input);
+  platform::MemoryFile standardInput;
+  std::string inputPath = o.input;
+  if (o.input == kStandardInput) {
+    if (const std::string error = ReadStandardInput(standardInput); !error.empty()) {
+      std::fprintf(stderr, "tolma-cli convert: %s\n", error.c_str());
+      return kExitInput;
+    }
+    inputPath = standardInput.Path();
+  }
+  const conversion::ConversionResult r =
+      conversion::ConvertToFile(inputPath, o.output, o.conversion);
   if (r.failure != conversion::ConversionFailure::None) {
     const std::string& named =
-        r.failure == conversion::ConversionFailure::Output ? o.output : o.input;
+        r.failure == conversion::ConversionFailure::Output ? o.output : inputName;
     std::fprintf(stderr, "tolma-cli convert: %s: %s\n", named.c_str(), r.message.c_str());
     return ConversionExitCode(r.failure);
   }
   if (const std::string warning = ClippingWarning(r); !warning.empty())
-    std::fprintf(stderr, "tolma-cli convert: %s: %s\n", o.input.c_str(), warning.c_str());
+    std::fprintf(stderr, "tolma-cli convert: %s: %s\n", inputName.c_str(), warning.c_str());
   std::fprintf(stderr,
                "tolma-cli convert: %s: channel %d of %d at %d Hz -> %s: %lld samples at 11025 Hz, "
                "%d-bit\n",
-               o.input.c_str(), o.conversion.channel, r.inputChannels, r.inputRate,
+               inputName.c_str(), o.conversion.channel, r.inputChannels, r.inputRate,
                o.output.c_str(), static_cast<long long>(r.samples), o.conversion.bitsPerSample);
   return kExitOk;
 }

@@ -1,30 +1,18 @@
 #include "conversion/in_memory_wave.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace tolma::conversion {
 
-InMemoryWave::~InMemoryWave() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 ConversionResult InMemoryWave::Convert(const std::string& inputPath,
                                        const ConversionOptions& options) {
-  if (fd_ >= 0) ::close(fd_);
-  path_.clear();
-  fd_ = ::memfd_create("tolma-converted", MFD_CLOEXEC);
-  if (fd_ < 0) {
+  if (const int error = file_.Create(); error != 0) {
     ConversionResult r;
     r.failure = ConversionFailure::Output;
-    r.message = std::string("cannot make a memory file: ") + std::strerror(errno);
+    r.message = std::string("cannot make a memory file: ") + std::strerror(error);
     return r;
   }
-  path_ = "/proc/self/fd/" + std::to_string(fd_);
-  return ConvertRecording(inputPath, fd_, options);
+  return ConvertRecording(inputPath, file_.Descriptor(), options);
 }
 
 }  // namespace tolma::conversion

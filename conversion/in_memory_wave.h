@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conversion/convert_recording.h"
+#include "platform/memory_file.h"
 
 namespace tolma::conversion {
 
@@ -11,17 +12,11 @@ namespace tolma::conversion {
 // and seeks it as any WAV file; nothing appears in the file system.
 class InMemoryWave {
  public:
-  InMemoryWave() = default;
-  InMemoryWave(const InMemoryWave&) = delete;
-  InMemoryWave& operator=(const InMemoryWave&) = delete;
-  ~InMemoryWave();
-
   ConversionResult Convert(const std::string& inputPath, const ConversionOptions& options);
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return file_.Path(); }
 
  private:
-  int fd_ = -1;
-  std::string path_;
+  platform::MemoryFile file_;
 };
 
 }  // namespace tolma::conversion
