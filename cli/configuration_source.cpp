@@ -33,7 +33,11 @@ std::optional<std::string> LoadConfiguration(const std::vector<ParameterChange>&
     }
     applied.push_back(change);
   }
-  return ApplyParameterChanges(applied, out);
+  if (auto error = ApplyParameterChanges(applied, out)) return error;
+  // A tolma.dat found here was not named for this run: its block, as the
+  // default one, grows to hold the whole recording.
+  if (given != changes.end()) out.bitmapKBytesGiven = true;
+  return std::nullopt;
 }
 
 }  // namespace tolma::cli

@@ -1,19 +1,20 @@
 #include "cli/decode_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tolma::cli {
 
 const char* const kDecodeUsage =
-    "usage: tolma-cli decode IN.wav [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
+    "usage: tolma-cli decode IN.wav|- [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
-    "                        [--quiet] [--trace FILE] [--resample]\n"
+    "                        [--quiet] [--trace FILE] [--resample] [--json]\n"
     "                        [--enhanced [--normalise] [--false-colour OUT.png]]\n"
     "       tolma-cli decode IN1.wav IN2.wav... [--jobs N] [--out-dir DIR] [options]\n"
     "\n"
     "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
     "and writes the picture as Save as would (default: the input's base name with .bmp,\n"
-    "in the current folder).\n"
+    "in the current folder). The input - is standard input (default picture stdin.bmp).\n"
     "\n"
     "With several inputs each is decoded on its own, as if alone, and written under its\n"
     "default name; the texts of each input are printed together once it is done, in\n"
@@ -44,10 +45,17 @@ const char* const kDecodeUsage =
     "  --false-colour OUT.png\n"
     "                    with --enhanced, APT: also write a false-colour picture of the\n"
     "                    two channels, one row a line (one input only)\n"
+    "  --json            print one JSON object a line per input on stdout: input,\n"
+    "                    outputs, lines, firstSyncSample, clockErrorPpm (null when\n"
+    "                    not known), values (with --values), end, exitCode\n"
     "\n"
     "Without --config, tolma.dat in the current folder is read when there is one,\n"
     "else the built-in defaults apply; --preset needs presets from such a file.\n"
     "--config, --preset and --set apply in the order given; later ones win.\n"
+    "Unless --config or --set bitmapKBytes sizes it, the picture block (the default\n"
+    "one, or that of a tolma.dat found in the current folder) grows to hold the whole\n"
+    "recording, up to 8000 lines. A picture that fills before the recording ends is\n"
+    "told on stderr, with the bitmapKBytes that would hold it, and exits with 5.\n"
     "\n";
 
 std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& args,
@@ -92,6 +100,8 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.enhanced = true;
     } else if (a == "--normalise") {
       options.normalise = true;
+    } else if (a == "--json") {
+      options.json = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return "unknown option " + a;
     } else {
@@ -107,6 +117,8 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
   } else if (options.traceOutput) {
     return "--trace follows the exact decoder's line sync; it does not go with --enhanced";
   }
+  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+    return "standard input (-) can be read only once";
   if (options.inputs.size() > 1) {
     if (options.bmpOutput) return "-o names one picture; with several inputs use --out-dir";
     if (options.pngOutput) return "--png names one picture; it takes a single input";

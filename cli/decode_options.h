@@ -27,6 +27,7 @@ struct DecodeOptions {
   bool enhanced = false;  // decode with the enhanced receivers
   bool normalise = false;
   std::optional<std::string> falseColourOutput;
+  bool json = false;  // one JSON line per input on stdout
 };
 
 // Parses the words after "decode"; an error text for a usage error, also for

@@ -66,6 +66,7 @@ std::optional<std::string> ApplyParameterChanges(const std::vector<ParameterChan
       }
       case ParameterChange::Kind::Set: {
         const size_t eq = change.text.find('=');
+        if (change.text.substr(0, eq) == "bitmapKBytes") out.bitmapKBytesGiven = true;
         if (auto error =
                 config::SetNamedValue(change.text.substr(0, eq), change.text.substr(eq + 1),
                                       out.parameters, out.settings)) {

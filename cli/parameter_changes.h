@@ -15,6 +15,8 @@ struct Parameters {
   config::StartupSettings settings;
   config::PresetTable presets{};
   config::PresetSelection selection;
+  // --config or --set named the picture block's size.
+  bool bitmapKBytesGiven = false;
 };
 
 // Applies the changes in order; an error text names the one that failed.

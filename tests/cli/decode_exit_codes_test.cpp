@@ -64,7 +64,7 @@ TEST(CliDecode, RefusedOrPictureLessInputsWriteNothing) {
       {"missing", {}, false, 3, "Wave Input in.wav: DOS Code 2 (No such file or directory)"},
       {"22050 Hz", WithField32(valid16, 24, 22050), true, 3, "11.025 kHz"},
       {"block alignment 4", WithField16(valid16, 32, 4), true, 3, "11.025 kHz"},
-      {"10 bytes", tenBytes, true, 3, "11.025 kHz"},
+      {"10 bytes", tenBytes, true, 3, "not a WAV file: 10 bytes are too few for a WAV header"},
       {"header only", test::WaveBytes(2, {}), true, 1, "no picture line"},
       {"silence", valid16, true, 1, "no picture line"},
   };
@@ -158,10 +158,11 @@ TEST(CliDecode, AbsurdSettingsGiveAMessageOrADefinedPicture) {
     SCOPED_TRACE(c.args);
     std::filesystem::remove(f.dir / "out.bmp");
     const test::CliResult r = f.Run(std::string("decode apt.wav -o out.bmp --quiet ") + c.args);
-    // 2: parameters that cannot make a picture (a block smaller than one row).
-    EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 3) << r.exitCode;
+    // 2: parameters that cannot make a picture (a block smaller than one row);
+    // 5: a picture, filled before the recording ended.
+    EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 5 && r.exitCode != 4) << r.exitCode;
     EXPECT_FALSE(r.SanitizerSpoke()) << r.err;
-    if (r.exitCode != 0) {
+    if (r.exitCode != 0 && r.exitCode != 5) {
       EXPECT_FALSE(r.err.empty());
       EXPECT_FALSE(std::filesystem::exists(f.dir / "out.bmp"));
       continue;

@@ -126,6 +126,9 @@ TEST(CliDecode, PngShowsTheBmpsPicture) {
   }
 }
 
+constexpr const char* kPeakValuesNote =
+    "tolma-cli: the Peak Values are measured only with --set genCalibValues=1\n";
+
 TEST(CliDecode, ValuesAndTitlesAreTheProgramsTexts) {
   const test::CliFolder f("cli-texts");
   test::WriteBytes(f.dir / "apt.wav", test::AptRecording(6));
@@ -141,12 +144,42 @@ TEST(CliDecode, ValuesAndTitlesAreTheProgramsTexts) {
   EXPECT_NE(r.out.find("\nSubcarrier 2400.00\nfs-Correction 1.00000\n"), std::string::npos);
   std::string titles;
   for (const std::string& t : program.h.window.titles) titles += t + "\n";
-  EXPECT_EQ(r.err, titles);
+  EXPECT_EQ(r.err, titles + kPeakValuesNote);
   ASSERT_GE(program.h.window.titles.size(), 3u);
   EXPECT_EQ(program.h.window.titles[0].rfind("New data from apt.wav with ", 0), 0u);
   EXPECT_EQ(program.h.window.titles[1], "SetUp: No Sync Signal");
   EXPECT_NE(titles.find("Processing apt.wav, "), std::string::npos);
   EXPECT_EQ(program.h.window.titles.back(), "apt.wav");
+}
+
+// What a run does not do as asked is said, not left to a silent value.
+TEST(CliDecode, ValuesAndWidthsThatTheRunCannotGiveAreToldOnStderr) {
+  const test::CliFolder f("cli-notes");
+  test::WriteBytes(f.dir / "apt.wav", test::AptRecording(6));
+  struct Case {
+    const char* args;
+    const char* err;
+    int width;
+  };
+  const Case cases[] = {
+      {"--values", kPeakValuesNote, 1000},
+      {"--values --set genCalibValues=1", "", 1000},
+      {"--set pixelsPerLine=5000",
+       "tolma-cli: pixelsPerLine=5000 is outside 10..4000: the picture is 4000 pixels wide\n",
+       4000},
+      {"--set pixelsPerLine=5",
+       "tolma-cli: pixelsPerLine=5 is outside 10..4000: the picture is 10 pixels wide\n", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const test::CliResult r = f.Run(std::string("decode apt.wav -o out.bmp --quiet ") + c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(test::Bmp{test::ReadBytes((f.dir / "out.bmp").string())}.Width(), c.width);
+    if (std::string(c.args).find("genCalibValues=1") != std::string::npos) {
+      EXPECT_EQ(r.out.find("Peak Values 0.000..0.000"), std::string::npos) << r.out;
+    }
+  }
 }
 
 TEST(CliDecode, GoldenRecordingGivesTheGoldenBitmap) {

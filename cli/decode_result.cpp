@@ -1,0 +1,64 @@
+#include "cli/decode_result.h"
+
+#include "base/json_object.h"
+#include "cli/exit_codes.h"
+
+namespace tolma::cli {
+namespace {
+
+const char* EndName(DecodeEnd end) {
+  switch (end) {
+    case DecodeEnd::EndOfRecording:
+      return "end-of-recording";
+    case DecodeEnd::PictureFull:
+      return "picture-full";
+    case DecodeEnd::NoPicture:
+      return "no-line-sync";
+    case DecodeEnd::ParametersRefused:
+      return "parameters-refused";
+    case DecodeEnd::InputRefused:
+      return "input-refused";
+    case DecodeEnd::OutputFailed:
+      return "output-failed";
+  }
+  return "";
+}
+
+}  // namespace
+
+int ExitCodeOf(DecodeEnd end) {
+  switch (end) {
+    case DecodeEnd::EndOfRecording:
+      return kExitOk;
+    case DecodeEnd::PictureFull:
+      return kExitPictureFull;
+    case DecodeEnd::NoPicture:
+      return kExitNoPicture;
+    case DecodeEnd::ParametersRefused:
+      return kExitUsage;
+    case DecodeEnd::InputRefused:
+      return kExitInput;
+    case DecodeEnd::OutputFailed:
+      return kExitOutput;
+  }
+  return kExitInput;
+}
+
+std::string DecodeResultJson(const DecodeResult& r) {
+  JsonObject json;
+  json.Add("input", r.input).Add("outputs", r.outputs).Add("lines", r.lines);
+  if (r.firstSyncSample) {
+    json.Add("firstSyncSample", *r.firstSyncSample);
+  } else {
+    json.AddNull("firstSyncSample");
+  }
+  if (r.clockErrorPpm) {
+    json.Add("clockErrorPpm", *r.clockErrorPpm);
+  } else {
+    json.AddNull("clockErrorPpm");
+  }
+  if (r.values) json.Add("values", *r.values);
+  return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();
+}
+
+}  // namespace tolma::cli

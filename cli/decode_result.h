@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolma::cli {
+
+// How the decode of one input ended; its exit code follows from it.
+enum class DecodeEnd {
+  EndOfRecording,     // the picture holds the whole recording
+  PictureFull,        // written, but the block filled before the recording ended
+  NoPicture,          // no line sync: nothing written
+  ParametersRefused,  // the parameters cannot make a picture
+  InputRefused,       // unreadable, or not a recording the decoder takes
+  OutputFailed,       // the picture, the PNG or the trace could not be written
+};
+
+// What the decode of one input did, for scripts (--json) and the exit code.
+struct DecodeResult {
+  std::string input;
+  std::vector<std::string> outputs;  // the files written, in the order written
+  int lines = 0;                     // picture lines decoded
+  // The sample of the input at which the first line sync was found.
+  std::optional<int64_t> firstSyncSample;
+  // The sample clock's error the subcarrier lock found: (the line period
+  // measured / nominal - 1) x 1e6; none when nothing was locked.
+  std::optional<double> clockErrorPpm;
+  std::optional<std::string> values;  // the Values text, asked for with --values
+  DecodeEnd end = DecodeEnd::EndOfRecording;
+};
+
+int ExitCodeOf(DecodeEnd end);
+
+// The result as one JSON object on one line, with its exit code.
+std::string DecodeResultJson(const DecodeResult& r);
+
+}  // namespace tolma::cli
