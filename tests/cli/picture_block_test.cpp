@@ -1,0 +1,45 @@
+// The picture block the command line chooses, and what it says of a picture
+// that filled early, where no recording short enough for a test can show it.
+#include "cli/picture_block.h"
+
+#include <gtest/gtest.h>
+
+#include "config/parameter_set.h"
+
+namespace tolma::cli {
+namespace {
+
+TEST(PictureBlock, TheBlockGrowsOnlyForWhatTheRecordingCanFill) {
+  const config::ParameterSet p{};
+  const config::StartupSettings s{};
+  const engine::PictureGeometry g = engine::PictureGeometryOf(p, false);
+  constexpr int64_t kSecond = 11025;  // samples
+  // Two lines a second: ten seconds fit the default block, an hour does not.
+  EXPECT_EQ(BlockForRecording(p, s, 10 * kSecond), s.bitmapKBytes);
+  const int16_t hour = BlockForRecording(p, s, 3600 * kSecond);
+  EXPECT_GE(static_cast<int64_t>(hour) * 1024 / g.rowStride, 7200);
+  // More lines than any picture holds: the largest block, no more.
+  EXPECT_EQ(BlockForRecording(p, s, 10000 * kSecond), *KBytesForRows(8000, g.rowStride));
+
+  config::ParameterSet noLines = p;
+  noLines.subcarrierHz = 0;
+  EXPECT_EQ(BlockForRecording(noLines, s, 3600 * kSecond), s.bitmapKBytes);
+  noLines = p;
+  noLines.yCompression = 0;
+  EXPECT_EQ(BlockForRecording(noLines, s, 3600 * kSecond), s.bitmapKBytes);
+}
+
+TEST(PictureBlock, TheNoteNamesABlockOnlyWhereOneHoldsTheRecording) {
+  EXPECT_EQ(PictureFullNote(1048, 376.4, 1816, 1000),
+            "the picture is full after 1048 lines, 376.4 s before the recording ends; the rest "
+            "was not decoded (--set bitmapKBytes=1774 would hold it)");
+  EXPECT_EQ(PictureFullNote(8000, 1200, 10416, 1000),
+            "the picture is full after 8000 lines, 1200.0 s before the recording ends; the rest "
+            "was not decoded (a picture holds at most 8000 lines: decode the rest with "
+            "--set fastForwardSeconds=...)");
+  EXPECT_FALSE(KBytesForRows(8001, 1000));
+  EXPECT_FALSE(KBytesForRows(8000, 5000));  // more than a block can be
+}
+
+}  // namespace
+}  // namespace tolma::cli
