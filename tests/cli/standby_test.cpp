@@ -158,8 +158,10 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
   test::WriteWave(input, day);
   // Files may grow to 400 KiB: the first pass's recording fits, the second's
   // does not.
-  std::vector<std::string> args = {"standby", "--input", input, "--config",
-                                   std::string(TOLMA_SOURCE_DIR) + "/tolma.dat"};
+  // Without --config: the station reads the tolma.dat of its folder.
+  std::filesystem::copy_file(std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat",
+                             f.dir / "tolma.dat");
+  std::vector<std::string> args = {"standby", "--input", input};
   for (const char* a :
        {"--set", "subcarrierStartCount=2", "--set", "subcarrierHoldCount=5", "--set",
         "subcarrierStartLevel=1.0", "--min-lines", "5", "--json", "--save-bitmap", "--save-wave"}) {
@@ -210,7 +212,13 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
   test::WriteBytes(otherRate, bytes);
   const std::string cut = (f.io / "cut.wav").string();
   test::WriteBytes(cut, {bytes.begin(), bytes.begin() + 30});
+  // 8-bit samples, though the configuration says 16, whose data ends early.
+  const std::vector<uint8_t> eightBitBytes = test::ReadBytes(eightBit);
+  const std::string shortData = (f.io / "short.wav").string();
+  test::WriteBytes(shortData, {eightBitBytes.begin(), eightBitBytes.begin() + 5044});
   const std::string config = " --config " + test::ExampleConfiguration();
+  // A refused input leaves no folder behind either.
+  const std::string saving = config + " --save-bitmap --save-wave";
   struct Case {
     std::string args;
     int exitCode;
@@ -223,11 +231,13 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
       {"standby --input '" + missing + "' --frob", 2, "unknown option --frob"},
       {"standby --input '" + missing + "' --set noSuchName=1", 2, "noSuchName"},
       {"standby --input '" + eightBit + "'", 2, "needs a tolma.dat for its start and hold counts"},
-      {"standby --input '" + missing + "'" + config, 3, missing + ": No such file or directory"},
-      {"standby --input '" + f.io.string() + "'" + config, 3, f.io.string() + ": Is a directory"},
-      {"standby --input '" + otherRate + "'" + config, 3, "22050 Hz, 1 channel, 8-bit"},
-      {"standby --input '" + cut + "'" + config, 3, "shorter than a 44-byte WAV header"},
-      {"standby --device no-such-card" + config, 3, "\"no-such-card\" cannot be opened"},
+      {"standby --input '" + missing + "'" + saving, 3, missing + ": No such file or directory"},
+      {"standby --input '" + f.io.string() + "'" + saving, 3, f.io.string() + ": Is a directory"},
+      {"standby --input '" + otherRate + "'" + saving, 3, "22050 Hz, 1 channel, 8-bit"},
+      {"standby --input '" + cut + "'" + saving, 3, "shorter than a 44-byte WAV header"},
+      {"standby --input '" + shortData + "'" + config, 0,
+       "the data ends 6025 bytes before its header says; replaying what is there"},
+      {"standby --device no-such-card" + saving, 3, "\"no-such-card\" cannot be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
