@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "enhanced/apt/apt_format.h"
 
@@ -41,6 +42,11 @@ constexpr int kHoldLines = 24;
 constexpr int kMarginSamples = 32;
 // Earlier lines measured once a search finds the lines, for the very first one.
 constexpr int kBackLines = 4;
+// A lock found again within this many lines of the last line placed goes on
+// with its numbering, and the lines between are placed where the lines on
+// either side put them: through a long fade the picture's rows keep their
+// time. Past this, the signal is taken for a new pass.
+constexpr int kMaxGapLines = 240;
 // The smoothing across lines: a = kMostSmoothing n / (n + kDetail^2) for a
 // noise variance n, a Wiener-like weight that is next to nothing on a clean
 // signal and [1 2 1] / 4 in deep noise. kDetail is the level difference,
@@ -95,6 +101,8 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   searchFirst_ = kMarginSamples;
   lockFirst_ = nextMeasure_ = nextPlace_ = 0;
   lastGood_ = firstConfirmed_ = lastConfirmed_ = -1;
+  joined_ = false;
+  placedLine_ = -1;
   status_ = {};
   status_.lineSamples = nominalPeriod_;
   qualitySum_ = 0;
@@ -160,15 +168,25 @@ void AptReceiver::Search() {
 }
 
 void AptReceiver::StartLock(double start, double period) {
-  // Line numbers go on from the last lock, so old measurements never mix in.
   int back = 0;
   while (back < kBackLines &&
          start - (back + 1) * period - kPeakWindow - kMarginSamples >= history_.Begin())
     ++back;
-  lockFirst_ = nextMeasure_ + kFitRadius;
-  nextMeasure_ = nextPlace_ = lockFirst_;
-  lastGood_ = firstConfirmed_ = lastConfirmed_ = -1;
   anchorStart_ = start - back * period;
+  // The fits read only what this lock measures, from lockFirst_ on, so line
+  // numbers may go on through the gap, whose lines are never measured.
+  const int64_t gap = placedLine_ < 0 ? 0 : std::lround((anchorStart_ - placed_.start) / period);
+  joined_ = gap >= 1 && gap <= kMaxGapLines;
+  if (joined_) {
+    lockFirst_ = placedLine_ + gap;
+    nextPlace_ = placedLine_ + 1;
+  } else {
+    lockFirst_ = nextMeasure_ + kFitRadius;
+    nextPlace_ = lockFirst_;
+    telemetry_.Break();
+  }
+  nextMeasure_ = lockFirst_;
+  lastGood_ = firstConfirmed_ = lastConfirmed_ = -1;
   anchorPeriod_ = period;
   mode_ = Mode::Tracking;
   predictedPeriod_ = period;
@@ -239,6 +257,15 @@ void AptReceiver::Measure() {
 
 std::optional<LineFit> AptReceiver::Placement(int64_t line) const {
   const int64_t last = nextMeasure_ - 1;
+  if (line < lockFirst_) {
+    // In the gap before a lock found again: on from the nearer side.
+    const std::optional<LineFit> after = Placement(lockFirst_);
+    if (!after) return std::nullopt;
+    const bool fromBefore = line - placedLine_ < lockFirst_ - line;
+    LineFit fit = fromBefore ? placed_ : *after;
+    fit.start += static_cast<double>(line - (fromBefore ? placedLine_ : lockFirst_)) * fit.period;
+    return fit;
+  }
   if (auto fit = FitLines(record_, line, lockFirst_, last, kFitRadius)) return fit;
   if (auto fit = FitLines(record_, line, lockFirst_, last, 4 * kFitRadius)) return fit;
   if (lastGood_ < 0) return std::nullopt;
@@ -250,7 +277,7 @@ std::optional<LineFit> AptReceiver::Placement(int64_t line) const {
 
 void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
   if (mode_ != Mode::Tracking || firstConfirmed_ < 0) return;
-  nextPlace_ = std::max(nextPlace_, firstConfirmed_);
+  if (!joined_) nextPlace_ = std::max(nextPlace_, firstConfirmed_);
   while (nextPlace_ <= lastConfirmed_ &&
          (flushing || nextPlace_ + kLookaheadLines < nextMeasure_)) {
     // At the end of the recording a line is placed as far as it came in.
@@ -264,15 +291,20 @@ void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
 
 void AptReceiver::Place(int64_t line, LineSink& sink) {
   const LineFit fit = *Placement(line);
+  placed_ = fit;
+  placedLine_ = line;
   // The score peaks half a sample after the line's edge (sample n spans n +- 0.5).
   const double start = fit.start - 0.5;
   const double samplesPerWord = fit.period / kWordsPerLine;
   const double contrast = fit.white - fit.black;
   const double gain = contrast > 0 ? 1 / (contrast * samplesPerWord) : 0;
-  // Words past the last sample, of a line cut off by the recording's end, are black.
-  const auto last = static_cast<double>(history_.End() - 1);
+  // Words past the last sample, of a line cut off by the recording's end, are
+  // black, and so is a line of a long gap that is no longer held.
+  const auto last = start >= static_cast<double>(history_.Begin())
+                        ? static_cast<double>(history_.End() - 1)
+                        : -std::numeric_limits<double>::infinity();
   int received = 0;
-  double area0 = history_.Area(start);
+  double area0 = start + samplesPerWord <= last ? history_.Area(start) : 0;
   for (int w = 0; w < kWordsPerLine; ++w) {
     const double x1 = start + (w + 1) * samplesPerWord;
     if (x1 <= last) {
@@ -286,8 +318,10 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
     }
   }
   telemetry_.AddLine(levels_);
-  const double noise = FlatNoise(levels_);
-  noise_ = noise_ < 0 ? noise : noise_ + (noise - noise_) * kNoiseFollow;
+  if (received == kWordsPerLine) {
+    const double noise = FlatNoise(levels_);
+    noise_ = noise_ < 0 ? noise : noise_ + (noise - noise_) * kNoiseFollow;
+  }
   const double a = kMostSmoothing * noise_ / (noise_ + kDetail * kDetail);
   status_.lineSamples = fit.period;
   status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
@@ -324,7 +358,6 @@ void AptReceiver::Normalise(std::span<float> levels) const {
 }
 
 void AptReceiver::Unlock() {
-  telemetry_.Break();
   // Search again from just after the last line seen, or past a false lock.
   const double restart = lastConfirmed_ >= 0 ? record_[lastConfirmed_].start + anchorPeriod_ / 2
                                              : anchorStart_ + anchorPeriod_;

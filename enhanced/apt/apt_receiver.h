@@ -79,6 +79,9 @@ class AptReceiver final : public Receiver {
   int64_t firstConfirmed_ = -1;
   int64_t lastConfirmed_ = -1;
   int64_t nextPlace_ = 0;
+  bool joined_ = false;      // this lock goes on from the lines placed before it
+  int64_t placedLine_ = -1;  // the last line placed, and where
+  LineFit placed_;
   double anchorStart_ = 0;
   double anchorPeriod_ = 0;
   double prediction_ = 0;  // start of line nextMeasure_

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -171,13 +172,18 @@ TEST(AptReceiver, SameLinesWhateverTheBlockSize) {
 }
 
 TEST(AptReceiver, CarriesTheLinesThroughAFade) {
-  for (const double seconds : {1.0, 6.0}) {
-    SCOPED_TRACE(testing::Message() << seconds << " s of silence, seed 7");
-    synth::Recording r = synth::SynthesiseApt(Pass(50, 6.0, 7));
-    // The signal drops out mid-pass, from the middle of line 20.
+  // The signal drops out mid-pass, from the middle of line 20, while the
+  // noise goes on: the lines keep their places through the fade, and those
+  // after it are found again, however long it lasts.
+  for (const double seconds : {1.0, 6.0, 20.0}) {
+    SCOPED_TRACE(testing::Message() << seconds << " s without signal at 6 dB, seed 7");
+    synth::Recording r = synth::SynthesiseApt(Pass(90, std::nullopt, 7));
+    const double power = dsp::MeanPower(std::span<const float>(r.samples).subspan(
+        static_cast<size_t>(r.pictureStart), static_cast<size_t>(90 * r.samplesPerLine)));
     const auto from = static_cast<size_t>(r.pictureStart + 20.5 * r.samplesPerLine);
     std::fill_n(r.samples.begin() + static_cast<std::ptrdiff_t>(from),
                 static_cast<size_t>(seconds * 11025), 0.0f);
+    dsp::AddWhiteNoise(r.samples, power, 6, 7);
     const Decoded d = Decode(r.samples);
     ExpectLinesAt(d.lines, r, 2);
   }
