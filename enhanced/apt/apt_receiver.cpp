@@ -54,6 +54,9 @@ constexpr int kMaxGapLines = 240;
 constexpr double kMostSmoothing = 0.25;
 constexpr double kDetail = 0.05;
 constexpr double kNoiseFollow = 1.0 / 8;
+// Lines held for the first wedges 8 and 9 when normalising: a frame, then
+// wedges 1-9 of the next and the wedge more that confirms it.
+constexpr int kWaitLines = kFrameLines + (kBlackWedge + 2) * kLinesPerWedge;
 // Words that hold one level across a line: the space beside each picture
 // and the telemetry column, less a few words at each end.
 constexpr int kFlatMargin = 6;
@@ -85,6 +88,8 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   normalise_ = options.normalise;
   telemetry_.Reset();
   smoother_.Reset(kWordsPerLine);
+  waitForWedges_ = normalise_;
+  waiting_.Reset(kWordsPerLine, normalise_ ? kWaitLines : 0);
   noise_ = -1;
   CoherentDemodulatorDesign design =
       DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
@@ -132,6 +137,7 @@ void AptReceiver::Flush(LineSink& sink) {
   }
   PlaceReady(sink, true);
   EndRun(sink);
+  SendWaiting(sink);
 }
 
 void AptReceiver::Advance(LineSink& sink) {
@@ -335,11 +341,32 @@ void AptReceiver::EndRun(LineSink& sink) {
 }
 
 void AptReceiver::Emit(const SmoothedLine& line, LineSink& sink) {
-  if (normalise_ && telemetry_.HaveLevels()) Normalise(line.levels);
+  // To normalise, the lines wait for the first wedges 8 and 9, for as long
+  // as a frame can take to come round.
+  if (waitForWedges_ && !telemetry_.HaveLevels()) {
+    if (!waiting_.Full()) {
+      waiting_.Push(line.levels, line.startSample);
+      return;
+    }
+    waitForWedges_ = false;
+  }
+  SendWaiting(sink);
+  Send(line.levels, line.startSample, sink);
+}
+
+void AptReceiver::SendWaiting(LineSink& sink) {
+  while (!waiting_.Empty()) {
+    Send(waiting_.FrontLevels(), waiting_.FrontStart(), sink);
+    waiting_.Pop();
+  }
+}
+
+void AptReceiver::Send(std::span<float> levels, int64_t startSample, LineSink& sink) {
+  if (normalise_ && telemetry_.HaveLevels()) Normalise(levels);
   PlacedLine placed;
-  placed.levels = line.levels.data();
-  placed.count = static_cast<int32_t>(line.levels.size());
-  placed.startSample = line.startSample;
+  placed.levels = levels.data();
+  placed.count = static_cast<int32_t>(levels.size());
+  placed.startSample = startSample;
   if (!status_.synced) {
     status_.synced = true;
     status_.firstSyncSample = placed.startSample;

@@ -8,6 +8,7 @@
 #include "enhanced/apt/coherent_demodulator.h"
 #include "enhanced/apt/level_history.h"
 #include "enhanced/apt/line_fit.h"
+#include "enhanced/apt/line_queue.h"
 #include "enhanced/apt/line_record.h"
 #include "enhanced/apt/sync_correlator.h"
 #include "enhanced/apt/sync_search.h"
@@ -48,6 +49,8 @@ class AptReceiver final : public Receiver {
   void PlaceReady(LineSink& sink, bool flushing);
   void Place(int64_t line, LineSink& sink);
   void Emit(const SmoothedLine& line, LineSink& sink);
+  void SendWaiting(LineSink& sink);
+  void Send(std::span<float> levels, int64_t startSample, LineSink& sink);
   void EndRun(LineSink& sink);
   void Normalise(std::span<float> levels) const;
   void Unlock();
@@ -61,6 +64,8 @@ class AptReceiver final : public Receiver {
   std::vector<float> levels_;
   TelemetryReader telemetry_;
   VerticalSmoother smoother_;
+  bool waitForWedges_ = false;
+  LineQueue waiting_;
   double noise_ = -1;  // variance of the levels where the line is flat, averaged; -1 before any
   bool normalise_ = false;
   double nominalPeriod_ = 0;

@@ -227,13 +227,18 @@ TEST(AptReceiver, ReadsTheTelemetryFrame) {
       EXPECT_NE(d->values.find("Channel B: AVHRR 4, thermal infrared"), std::string::npos)
           << d->values;
     }
-    // The second frame, read well after the first has been found.
-    for (int c = 0; c < 2; ++c) {
-      SCOPED_TRACE(c == 0 ? "channel A" : "channel B");
-      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 8), 1, 0.08);
-      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 9), 0, 0.08);
-      EXPECT_NEAR(WedgeLevel(normalised.lines, c, 128, 4), 0.5, 0.08);
+    // The lines wait for the first frame's wedges, so the whole picture is
+    // mapped, the first frame as well as the second.
+    for (const int frame : {0, 128}) {
+      for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(testing::Message() << "frame at line " << frame << ", channel "
+                                        << "AB"[c]);
+        EXPECT_NEAR(WedgeLevel(normalised.lines, c, frame, 8), 1, 0.08);
+        EXPECT_NEAR(WedgeLevel(normalised.lines, c, frame, 9), 0, 0.08);
+        EXPECT_NEAR(WedgeLevel(normalised.lines, c, frame, 4), 0.5, 0.08);
+      }
     }
+    EXPECT_EQ(normalised.lines.starts, plain.lines.starts);
     EXPECT_LT(WedgeLevel(plain.lines, 1, 128, 8), 0.85);
   }
 }
