@@ -5,9 +5,10 @@
 namespace tolma::enhanced::fax {
 namespace {
 
-// Half periods a stretch: long enough to pass over noise, short enough that
-// a tone off by a part in a thousand keeps its phase.
-constexpr int kStretchHalves = 24;
+// Half periods a stretch (about a tenth of a second for the stop tone): long
+// enough to pass over noise and to answer only within some ten hertz of the
+// rate, short enough that a tone off by a part in a thousand keeps its phase.
+constexpr int kStretchHalves = 96;
 
 // The mean of alternately signed half periods from `start`.
 double Alternation(const LevelHistory& h, double start, double halfPeriod) {
@@ -22,19 +23,20 @@ double Alternation(const LevelHistory& h, double start, double halfPeriod) {
 
 }  // namespace
 
-double AlternationScore(const LevelHistory& history, double from, double to, double halfPeriod) {
+double AlternationShare(const LevelHistory& history, double from, double to, double halfPeriod,
+                        double level) {
   const double stretch = kStretchHalves * halfPeriod;
-  double sum = 0;
   int stretches = 0;
+  int alternating = 0;
   // In phase and half a half-period on: whatever the tone's phase, the
   // magnitude of the two stays within a factor of 1.5 or so.
   for (double a = from; a + stretch + halfPeriod / 2 <= to; a += stretch) {
     const double i = Alternation(history, a, halfPeriod);
     const double q = Alternation(history, a + halfPeriod / 2, halfPeriod);
-    sum += std::sqrt(i * i + q * q);
+    if (i * i + q * q >= level * level) ++alternating;
     ++stretches;
   }
-  return stretches > 0 ? sum / stretches : 0;
+  return stretches > 0 ? static_cast<double>(alternating) / stretches : 0;
 }
 
 }  // namespace tolma::enhanced::fax

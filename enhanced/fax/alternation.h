@@ -4,11 +4,14 @@
 
 namespace tolma::enhanced::fax {
 
-// How strongly the levels in [from, to) alternate between black and white
-// every halfPeriod positions, as the start and stop tones do: about half the
-// swing for a clean tone (0.5 from black to white), near 0 for picture and
-// noise. Read in short stretches whose phases are not compared, so a clock
-// error of the recording does not smear it. The history must hold the span.
-double AlternationScore(const LevelHistory& history, double from, double to, double halfPeriod);
+// How much of [from, to) shows the levels alternating between black and
+// white every halfPeriod positions, as the start and stop tones do: the
+// share of short stretches whose alternation reaches `level` (0.5 is a clean
+// tone's full swing from black to white). A tone fills a whole line; the
+// hatching of a chart or a line of text only a part of it. Stretches are
+// read apart, their phases not compared, so a clock error of the recording
+// does not smear the tone. The history must hold the span.
+double AlternationShare(const LevelHistory& history, double from, double to, double halfPeriod,
+                        double level);
 
 }  // namespace tolma::enhanced::fax

@@ -33,30 +33,37 @@ constexpr int kMinPhasingLines = 5;
 constexpr int kMaxPhasingLines = 150;
 constexpr int kMarkedLinesToLock = 8;
 constexpr int kMissesAllowed = 3;
-// The end of phasing: a line this much darker than the phasing lines, and
-// this many of them; or this many lines without a decision (faded).
+// A pixel whose discriminator power is at least this share of the marks'
+// is taken as it is; a weaker one is mixed with the line above. A phasing
+// line as weak as that is too noisy to tell where the phasing ends.
+constexpr double kTrustedPower = 0.5;
+// The end of phasing: this many lines this much darker than the phasing
+// lines...
 constexpr double kPhasingDarker = 0.08;
-constexpr int kPictureLinesToConfirm = 2;
+// ...or varying this much more than the phasing's noise, and by this much.
+constexpr double kPhasingNoiseSpread = 1.5;
+constexpr double kPhasingDetail = 0.003;
+constexpr int kPictureLinesToConfirm = 3;
+// ...or this many lines without a decision (weak).
 constexpr int kUndecidedLines = 8;
 // Locked: a mark that counts for the fit.
 constexpr double kTrackScore = 0.25;
 // A line whose discriminator power falls below this share of the usual is
 // faded: its mark, whatever it shows, is not measured.
 constexpr double kFadedPower = 0.2;
-// A pixel whose discriminator power is at least this share of the marks'
-// is taken as it is; a weaker one is mixed with the line above.
-constexpr double kTrustedPower = 0.5;
 // Lines measured ahead of the line placed, so the fit sees both sides of it.
 constexpr int kLookahead = 4;
 // The weight left to a mark after one more line: about a hundred lines count.
 constexpr double kKeep = 0.99;
 // How far a mark may lie from where it is expected, as a share of the line.
 constexpr double kWindowShare = 0.01;
-// The stop tone alternates black and white at this rate; lines in a row that
-// show it this clearly end the picture.
+// The stop tone alternates black and white at this rate; lines in a row
+// where most of the line alternates at a tenth of the full swing end the
+// picture. The narrow channel and fading leave a tone about a fifth.
 constexpr double kStopToneHz = 450;
-constexpr double kStopToneScore = 0.15;
-constexpr int kStopToneLines = 2;
+constexpr double kStopToneLevel = 0.05;
+constexpr double kStopToneShare = 0.7;
+constexpr int kStopToneLines = 3;
 // Lines of levels kept: the run that locks, the lookahead and some slack.
 constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) + kLookahead + 8;
 
@@ -101,7 +108,7 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
   history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * nominalPeriod_)));
   runMarks_.clear();
-  runMarks_.reserve(kMaxPhasingLines + kMarkedLinesToLock + kMissesAllowed + 2);
+  runMarks_.reserve(kMaxPhasingLines + 2);
   levels_.assign(static_cast<size_t>(pixels), 0.0f);
   searchFrom_ = 0;
   needed_ = 0;
@@ -164,11 +171,10 @@ void FaxReceiver::StartRun(const MarkReading& mark) {
   runMarks_.clear();
   runMarks_.push_back({0, mark});
   run_ = {};
-  run_.phasing = mark.phasing ? 1 : 0;
   run_.marked = mark.phasing ? 0 : 1;
   run_.next = mark.position + nominalPeriod_;
   run_.power = mark.power;
-  run_.phasingRest = mark.phasing ? SyncSense(mark.restLevel) : 0;
+  if (mark.phasing) AddPhasingLine(mark);
   stage_ = Stage::Following;
 }
 
@@ -203,7 +209,7 @@ bool FaxReceiver::Follow() {
     run_.next = expected + nominalPeriod_;
   }
   if (run_.phasing >= kMinPhasingLines)
-    FollowPhasing(line, mark, faded);
+    FollowPhasing(line, mark, mark.power < kTrustedPower * run_.power);
   else
     FollowMarks(line, mark, marked);
   return true;
@@ -218,7 +224,7 @@ void FaxReceiver::FollowMarks(int64_t line, const MarkReading& mark, bool marked
   if (marked) {
     run_.missed = 0;
     if (mark.phasing) {
-      run_.phasingRest += (SyncSense(mark.restLevel) - run_.phasingRest) / ++run_.phasing;
+      AddPhasingLine(mark);
       return;
     }
     if (++run_.marked >= kMarkedLinesToLock) Lock(line - (kMarkedLinesToLock - 1));
@@ -230,24 +236,42 @@ void FaxReceiver::FollowMarks(int64_t line, const MarkReading& mark, bool marked
   }
 }
 
-void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool faded) {
-  // The rest of a phasing line is all of one colour, and its mean over the
-  // whole line is sharp even in deep noise; the picture starts with the
-  // first line clearly darker (in the sync sense) than the phasing before
-  // it, confirmed by the next. A fade decides nothing until it has lasted
-  // longer than the history can wait.
-  const bool phasingLike = faded || run_.phasingRest - SyncSense(mark.restLevel) < kPhasingDarker;
-  if (phasingLike && !faded) {
-    run_.phasingRest += (SyncSense(mark.restLevel) - run_.phasingRest) / ++run_.phasing;
+void FaxReceiver::AddPhasingLine(const MarkReading& mark) {
+  ++run_.phasing;
+  const double n = run_.phasing;
+  run_.phasingRest += (SyncSense(mark.restLevel) - run_.phasingRest) / n;
+  run_.phasingNoise += (mark.restVariance * mark.power - run_.phasingNoise) / n;
+}
+
+bool FaxReceiver::LooksLikePhasing(const MarkReading& mark) const {
+  // The rest of a phasing line is all of one colour: its mean over the whole
+  // line is sharp even in deep noise, and its variance is the noise alone,
+  // which in FM goes as one over the signal power. A chart's line of thin
+  // black curves on white is hardly darker, but varies more.
+  if (run_.phasingRest - SyncSense(mark.restLevel) >= kPhasingDarker) return false;
+  const double noise = run_.phasingNoise / std::max(mark.power, 1e-12);
+  return mark.restVariance < kPhasingNoiseSpread * noise + kPhasingDetail;
+}
+
+void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak) {
+  // The picture starts with the first line unlike the phasing before it,
+  // confirmed by the lines after it. Weak lines decide nothing, until there
+  // have been more than the history can wait for.
+  const bool phasingLike = weak || LooksLikePhasing(mark);
+  if (phasingLike && !weak) {
+    AddPhasingLine(mark);
     run_.pictureFrom = -1;
     run_.pictureLines = 0;
-    if (run_.phasing >= kMaxPhasingLines) Lock(line + 1);
-    return;
+  } else {
+    if (run_.pictureFrom < 0) run_.pictureFrom = line;
+    if (!weak) ++run_.pictureLines;
   }
-  if (run_.pictureFrom < 0) run_.pictureFrom = line;
-  if (!faded) ++run_.pictureLines;
-  if (run_.pictureLines >= kPictureLinesToConfirm || line - run_.pictureFrom >= kUndecidedLines)
-    Lock(run_.pictureFrom);
+  const bool decided = run_.pictureFrom >= 0 && (run_.pictureLines >= kPictureLinesToConfirm ||
+                                                 line - run_.pictureFrom >= kUndecidedLines);
+  // However the lines alternate, a run ends after as many lines as the
+  // longest phasing, so the marks kept stay within what Reset reserved.
+  if (decided || line >= kMaxPhasingLines)
+    Lock(run_.pictureFrom >= 0 ? run_.pictureFrom : line + 1);
 }
 
 void FaxReceiver::Lock(int64_t firstLine) {
@@ -293,7 +317,8 @@ bool FaxReceiver::MeasureLocked(bool end) {
   clock_.Age();
   const double lineEnd = expected + clock_.Period();
   if (history_.Holds(expected, lineEnd) &&
-      AlternationScore(history_, expected, lineEnd, stopHalfPeriod_) >= kStopToneScore) {
+      AlternationShare(history_, expected, lineEnd, stopHalfPeriod_, kStopToneLevel) >=
+          kStopToneShare) {
     if (stopFrom_ < 0) stopFrom_ = nextMeasure_;
     if (nextMeasure_ - stopFrom_ + 1 >= kStopToneLines) endLine_ = std::min(endLine_, stopFrom_);
   } else {

@@ -40,6 +40,7 @@ class FaxReceiver final : public Receiver {
     double next = 0;           // where the next mark is expected
     double power = 0;          // mean discriminator power of the run's marks
     double phasingRest = 0;    // mean rest level of its phasing lines, sync sense
+    double phasingNoise = 0;   // mean rest variance x discriminator power of those
     int64_t pictureFrom = -1;  // the first line since the last phasing line
     int pictureLines = 0;      // lines since then that look like picture
   };
@@ -52,7 +53,9 @@ class FaxReceiver final : public Receiver {
   bool Search();
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
-  void FollowPhasing(int64_t line, const MarkReading& mark, bool faded);
+  void FollowPhasing(int64_t line, const MarkReading& mark, bool weak);
+  void AddPhasingLine(const MarkReading& mark);
+  bool LooksLikePhasing(const MarkReading& mark) const;
   // The best mark in [from, to], a phasing line only where phasing is expected.
   MarkReading ReadMark(int64_t from, int64_t to) const;
   // A level as bright as the gap of a mark is 1, as dark as its pulse 0.

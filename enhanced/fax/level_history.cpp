@@ -15,7 +15,9 @@ void LevelHistory::Reset(int64_t capacity) {
 void LevelHistory::Push(float level, float power) {
   const Sums& last = Slot(count_);
   const double l = level;
-  Sums next{last.level + l, last.square + l * l, last.power + power};
+  const double p = power;
+  Sums next{last.level + l, last.square + l * l, last.power + p, last.weighted + p * l,
+            last.weightedSquare + p * l * l};
   ++count_;
   sums_[static_cast<size_t>(count_) & mask_] = next;
 }
@@ -34,8 +36,9 @@ LevelHistory::Sums LevelHistory::At(double position) const {
   if (position == whole) return a;
   const Sums& b = Slot(i + 1);
   const double f = position - whole;
-  return {a.level + f * (b.level - a.level), a.square + f * (b.square - a.square),
-          a.power + f * (b.power - a.power)};
+  const auto along = [f](double x, double y) { return x + f * (y - x); };
+  return {along(a.level, b.level), along(a.square, b.square), along(a.power, b.power),
+          along(a.weighted, b.weighted), along(a.weightedSquare, b.weightedSquare)};
 }
 
 double LevelHistory::MeanLevel(double from, double to) const {
@@ -48,6 +51,15 @@ double LevelHistory::MeanSquare(double from, double to) const {
 
 double LevelHistory::MeanPower(double from, double to) const {
   return (At(to).power - At(from).power) / (to - from);
+}
+
+LevelHistory::Moments LevelHistory::PowerWeighted(double from, double to) const {
+  const Sums a = At(from);
+  const Sums b = At(to);
+  const double power = b.power - a.power;
+  if (!(power > 0)) return {};
+  const double mean = (b.weighted - a.weighted) / power;
+  return {mean, (b.weightedSquare - a.weightedSquare) / power - mean * mean};
 }
 
 }  // namespace tolma::enhanced::fax

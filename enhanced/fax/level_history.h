@@ -23,12 +23,21 @@ class LevelHistory {
   double MeanLevel(double from, double to) const;
   double MeanSquare(double from, double to) const;
   double MeanPower(double from, double to) const;
+  // Mean and variance of the levels over [from, to), each weighted by its
+  // discriminator power, so a fade within the span counts for little.
+  struct Moments {
+    double mean = 0;
+    double variance = 0;
+  };
+  Moments PowerWeighted(double from, double to) const;
 
  private:
   struct Sums {
     double level = 0;
     double square = 0;
     double power = 0;
+    double weighted = 0;        // power x level
+    double weightedSquare = 0;  // power x level^2
   };
   Sums At(double position) const;
   const Sums& Slot(int64_t i) const { return sums_[static_cast<size_t>(i) & mask_]; }

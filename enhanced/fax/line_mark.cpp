@@ -57,7 +57,11 @@ MarkReading FindMark(const LevelHistory& h, const MarkShape& s, int64_t from, in
   const double gapVariance = h.MeanSquare(gapStart, gapEnd) - r.gapLevel * r.gapLevel;
   r.noise = 0.5 * (pulseVariance + gapVariance);
   r.power = h.MeanPower(p, p + s.line);
-  r.restLevel = h.MeanLevel(p + s.pulse + s.gap, p + s.line);
+  const double restStart = p + s.pulse + s.gap;
+  const double restEnd = p + s.line;
+  const LevelHistory::Moments rest = h.PowerWeighted(restStart, restEnd);
+  r.restLevel = rest.mean;
+  r.restVariance = rest.variance;
   r.phasing =
       r.score > kPhasingScore && std::fabs(r.restLevel - r.gapLevel) < kPhasingRestTolerance;
   return r;

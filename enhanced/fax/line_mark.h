@@ -26,8 +26,10 @@ struct MarkReading {
   // Levels in the middle of the pulse and of the gap, free of the edges.
   double pulseLevel = 0;
   double gapLevel = 0;
-  // Mean level of the line after the mark.
+  // Mean and variance of the levels of the line after the mark, weighted by
+  // the discriminator power.
   double restLevel = 0;
+  double restVariance = 0;
   // Variance of the levels there: the noise the picture carries.
   double noise = 0;
   double power = 0;  // mean discriminator power over the line

@@ -101,6 +101,24 @@ TEST(FaxReceiver, StartsThePictureAfterThePhasingCleanAndInNoise) {
   }
 }
 
+TEST(FaxReceiver, AChartOfThinLinesIsPictureNotPhasingOrStopTone) {
+  // White, black lines three pixels wide a tenth of the picture apart, and
+  // ten lines of hatching across the whole width: hardly darker than the
+  // phasing, and regular, but neither.
+  synth::GreyPicture chart = synth::GreyPicture::Filled(1674, 40, 255);
+  for (int y = 0; y < chart.height; ++y)
+    for (int x = 0; x < chart.width; ++x)
+      if (x % 167 < 3 || (y >= 10 && y < 20 && (x / 5) % 2 == 0)) chart.At(x, y) = 0;
+  for (const std::optional<double> snrDb : {std::optional<double>(), std::optional<double>(5)}) {
+    SCOPED_TRACE(testing::Message() << "snr " << snrDb.value_or(99) << " dB in band, seed 12");
+    synth::WefaxOptions o = Transmission(40, snrDb, 12);
+    o.picture = chart;
+    const synth::Recording r = synth::SynthesiseWefax(o);
+    const Decoded d = Decode(r.samples, FaxParameters());
+    ExpectLinesAt(d.lines, r, 2 * kPixel);
+  }
+}
+
 TEST(FaxReceiver, EveryLineRate) {
   for (const int lpm : {60, 90, 240}) {
     SCOPED_TRACE(testing::Message() << lpm << " LPM, 10 dB in band, seed 4");
