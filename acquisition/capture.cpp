@@ -183,7 +183,7 @@ int16_t OpenCapture(Program& program) {
   }
   if (devices > 1) {
     char text[128];
-    std::snprintf(text, sizeof text, "There are %d recording devices, selection by WAVE_MAPPER",
+    std::snprintf(text, sizeof text, "There are %d recording devices, selection by --device NAME",
                   devices);
     program.window.ShowMessage(text, "waveInGetNumDev", MessageIcon::None, MessageButtons::Ok);
   }

@@ -51,7 +51,7 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {36, "Load Bitmap: Bitmap not compatible (line length, 8 bits, compression)"},
     {37, "Load Bitmap: Palette cannot be created"},
     {38, "waveInGetNumDev: No recording device!"},
-    {39, "There are %d recording devices, selection by WAVE_MAPPER"},
+    {39, "There are %d recording devices, selection by --device NAME"},
     {41, "Processing %s, %d%%"},
     {42, "Processing %s"},
     {43, "\"Tolma\" registered in group \"Wetter\" "},

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"TwoDevices",
                  2,
                  0,
-                 {"There are 2 recording devices, selection by WAVE_MAPPER"},
+                 {"There are 2 recording devices, selection by --device NAME"},
                  RunActive | RunLiveDecode}),
     [](const auto& param) { return std::string(param.param.name); });
 
