@@ -22,10 +22,11 @@ namespace {
 
 using engine::kBlockSamples;
 
-// The receivers look at a few lines before they place the first: enough
-// for about six APT lines, and no more, since the samples take the time.
-constexpr int kMaxBlocks = 4;
-constexpr int kMaxKeyedLines = 6;
+// The APT receiver folds the syncs of eight lines before it places the
+// first: room for about twelve lines, and no more, since the samples take
+// the fuzzer's time.
+constexpr int kMaxBlocks = 8;
+constexpr int kMaxKeyedLines = 12;
 constexpr double kLineSamples = config::kNominalSampleRate / 2;
 
 // The byte after the two records steers the run; the next one gives the
