@@ -35,12 +35,37 @@ double Pearson(const std::vector<double>& a, const std::vector<double>& b) {
   return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
 }
 
-std::vector<double> ColumnProfile(const LevelImage& im) {
+std::vector<double> ColumnProfile(const LevelImage& im, int firstRow, int rows) {
   std::vector<double> p(static_cast<size_t>(im.width), 0);
-  for (int y = 0; y < im.height; ++y) {
+  for (int y = firstRow; y < firstRow + rows; ++y) {
     for (int x = 0; x < im.width; ++x) p[static_cast<size_t>(x)] += im.At(x, y);
   }
   return p;
+}
+
+// Correlation of a with b shifted circularly left by `shift` columns.
+double ShiftedPearson(const std::vector<double>& a, const std::vector<double>& b, int shift) {
+  const size_t w = b.size();
+  std::vector<double> shifted(w);
+  for (size_t x = 0; x < w; ++x) shifted[x] = b[(x + static_cast<size_t>(shift)) % w];
+  return Pearson(a, shifted);
+}
+
+// The circular shift of b that matches a best, refined to a fraction of a
+// column by a parabola through the best and its neighbours.
+double BestShift(const std::vector<double>& a, const std::vector<double>& b) {
+  const int w = static_cast<int>(b.size());
+  std::vector<double> r(static_cast<size_t>(w));
+  int best = 0;
+  for (int shift = 0; shift < w; ++shift) {
+    r[static_cast<size_t>(shift)] = ShiftedPearson(a, b, shift);
+    if (r[static_cast<size_t>(shift)] > r[static_cast<size_t>(best)]) best = shift;
+  }
+  const double left = r[static_cast<size_t>((best + w - 1) % w)];
+  const double mid = r[static_cast<size_t>(best)];
+  const double right = r[static_cast<size_t>((best + 1) % w)];
+  const double curve = left - 2 * mid + right;
+  return best + (curve < 0 ? 0.5 * (left - right) / curve : 0.0);
 }
 
 }  // namespace
@@ -79,15 +104,12 @@ LevelImage TruthLevels(const synth::GreyPicture& truth, int width) {
 double AlignedCorrelation(const LevelImage& decoded, const LevelImage& truth) {
   if (decoded.width != truth.width || decoded.height == 0) return 0;
   const int w = decoded.width;
-  const std::vector<double> pd = ColumnProfile(decoded);
-  const std::vector<double> pt = ColumnProfile(truth);
+  const std::vector<double> pd = ColumnProfile(decoded, 0, decoded.height);
+  const std::vector<double> pt = ColumnProfile(truth, 0, truth.height);
   int bestShift = 0;
   double best = -2;
   for (int shift = 0; shift < w; ++shift) {
-    std::vector<double> shifted(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x)
-      shifted[static_cast<size_t>(x)] = pt[static_cast<size_t>((x + shift) % w)];
-    const double r = Pearson(pd, shifted);
+    const double r = ShiftedPearson(pd, pt, shift);
     if (r > best) {
       best = r;
       bestShift = shift;
@@ -109,6 +131,33 @@ double AlignedCorrelation(const LevelImage& decoded, const LevelImage& truth) {
     if (r > bestR) bestR = r;
   }
   return bestR;
+}
+
+double SlantPixels(const LevelImage& decoded, const LevelImage& truth, int bandRows, int rows) {
+  if (decoded.width != truth.width || bandRows < 1) return 0;
+  const int w = decoded.width;
+  const std::vector<double> pt = ColumnProfile(truth, 0, truth.height);
+  // Band centres and their shifts, each unwrapped to lie nearest the one before.
+  std::vector<double> centres, shifts;
+  for (int y = 0; y + bandRows <= decoded.height; y += bandRows) {
+    double shift = BestShift(ColumnProfile(decoded, y, bandRows), pt);
+    if (!shifts.empty()) shift -= w * std::round((shift - shifts.back()) / w);
+    centres.push_back(y + 0.5 * bandRows);
+    shifts.push_back(shift);
+  }
+  const size_t n = centres.size();
+  if (n < 2) return 0;
+  double mc = 0, ms = 0;
+  for (size_t i = 0; i < n; ++i) {
+    mc += centres[i] / n;
+    ms += shifts[i] / n;
+  }
+  double scs = 0, scc = 0;
+  for (size_t i = 0; i < n; ++i) {
+    scs += (centres[i] - mc) * (shifts[i] - ms);
+    scc += (centres[i] - mc) * (centres[i] - mc);
+  }
+  return scs / scc * rows;
 }
 
 }  // namespace tolma::test

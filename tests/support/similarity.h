@@ -27,4 +27,10 @@ LevelImage TruthLevels(const synth::GreyPicture& truth, int width);
 // row offset (which line it synchronised on), both found from the profiles.
 double AlignedCorrelation(const LevelImage& decoded, const LevelImage& truth);
 
+// How far the line starts drift across the picture: the column shift of each
+// band of `bandRows` rows against the truth's column profile, to a fraction
+// of a pixel, fitted by a straight line over the bands; the fit's change over
+// `rows` rows, in pixels. Needs pictures with columns of their own (bars).
+double SlantPixels(const LevelImage& decoded, const LevelImage& truth, int bandRows, int rows);
+
 }  // namespace tolma::test
