@@ -134,7 +134,6 @@ class Decoder {
   void SubcarrierWatch(int i, float carrierOut, float acSample, RunStatus& run);
   void StopToneWatch(int i, float demodOut, RunStatus& run);
   void EndAutomaticPicture(RunStatus& run);
-  float StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale);
   bool ToneStandsOut(double sumA, double sumB, double sumC, double sumD) const;
   // At the sample where linePosition reaches lineLength. False when the
   // picture became full and the block must end.

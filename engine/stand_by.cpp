@@ -1,6 +1,7 @@
 #include "engine/stand_by.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,59 @@ void Count(bool above, int16_t& count) {
   } else if (count > 0) {
     count = Down(count);
   }
+}
+
+// The band sums of one half block: start tones 1 and 2, and in FM the guard
+// bands below and above them.
+struct ToneSums {
+  float a = 0, b = 0, c = 0, d = 0;
+};
+
+// AM: the envelope of the subcarrier; FM: the demodulated level without its DC.
+template <bool kFm>
+float StartToneEnvelope(float blocked, int i, StandByFilters& f, FmValues& fm,
+                        const EnvelopeFilterTaps& taps, const FmScale& scale) {
+  if constexpr (!kFm) {
+    const double p = static_cast<double>(blocked) * blocked;
+    const float power = F(taps.Apply(p, f.squares) + 1e-8);
+    return F(std::sqrt(static_cast<double>(power)));
+  } else {
+    const float m = fm.Step(F(blocked + Dither(i)), scale);
+    f.removed = F(0.96 * f.removed + 0.98 * (static_cast<double>(m) - f.previousLevel));
+    if (f.removed > -1e-8 && f.removed < 1e-8) f.removed = 0;
+    f.previousLevel = m;
+    return f.removed;
+  }
+}
+
+// In two passes: the envelope of the half block first, then the band
+// filters over it. Each filter sees the same values in the same order; apart,
+// the band filters' recursions overlap instead of waiting behind the
+// envelope's, whose FM crossings the processor cannot predict.
+template <bool kFm>
+ToneSums SumToneBands(const float* block, int from, StandByFilters& f, FmValues& fm,
+                      const ToneResonators& r, const EnvelopeFilterTaps& taps,
+                      const FmScale& scale) {
+  std::array<float, kHalfBlock> envelope;
+  for (int i = from; i < from + kHalfBlock; ++i) {
+    BlockDc(block[i], f.previousInput, f.blocked, 0.9, 0.8, 1e-8);
+    envelope[static_cast<size_t>(i - from)] =
+        StartToneEnvelope<kFm>(f.blocked, i, f, fm, taps, scale);
+  }
+
+  ToneSums sums;
+  for (const float e : envelope) {
+    const float a1 = f.startTone1[0].Step(r.startTone1, e, 1e-5);
+    sums.a = Accumulate(sums.a, f.startTone1[1].Step(r.startTone1, a1, 1e-5));
+    const float b1 = f.startTone2[0].Step(r.startTone2, e, 1e-5);
+    const float b2 = f.startTone2[1].Step(r.startTone2, b1, 1e-5);
+    sums.b = Accumulate(sums.b, f.startTone2[2].Step(r.startTone2, b2, 1e-5));
+    if constexpr (kFm) {
+      sums.c = Accumulate(sums.c, f.guard200.Step(r.guard200, e, 1e-5));
+      sums.d = Accumulate(sums.d, f.guard1000.Step(r.guard1000, e, 1e-5));
+    }
+  }
+  return sums;
 }
 
 }  // namespace
@@ -99,38 +153,26 @@ FmScale Decoder::ActiveFmScale() const {
 }
 
 // The share of the signal in the subcarrier's band; the 100 keeps silence near 0.
+// The filters run on a copy, which the compiler keeps in registers.
 uint16_t Decoder::SubcarrierStartDetector(const float* block, RunStatus& run) {
-  StandByFilters& f = standBy_;
+  StandByFilters f = standBy_;
+  const Resonator resonator = subcarrierResonator_;
   f.sum1 = 0;
   f.sum2 = 0;
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
     BlockDc(x, f.previousInput, f.blocked, 0.95, 0.9, 0.001);
-    const float y = f.subcarrier.Step(subcarrierResonator_, f.blocked, 0.001);
+    const float y = f.subcarrier.Step(resonator, f.blocked, 0.001);
     f.sum1 = Accumulate(f.sum1, y);
     f.sum2 = Accumulate(f.sum2, f.blocked);
   }
+  standBy_ = f;
   StandByState& sb = run.standBy;
   sb.detectLevel1 = F(f.sum1 / (static_cast<double>(f.sum2) + 100) * 2.5);
   Count(sb.detectLevel1 > ctx_.settings.subcarrierStartLevel, sb.detectCount1);
   if (sb.detectCount1 <= ctx_.settings.subcarrierStartCount) return 0;
   sb.detectCount1 = ctx_.settings.subcarrierHoldCount;
   return kSubcarrierPicture;
-}
-
-// AM: the envelope of the subcarrier; FM: the demodulated level without its DC.
-float Decoder::StartToneEnvelope(float blocked, int i, bool fm, const FmScale& scale) {
-  StandByFilters& f = standBy_;
-  if (!fm) {
-    const double p = static_cast<double>(blocked) * blocked;
-    const float power = F(envelopeFilter_.Apply(p, f.squares) + 1e-8);
-    return F(std::sqrt(static_cast<double>(power)));
-  }
-  const float m = FmFrontEnd(demod_, F(blocked + Dither(i)), scale);
-  f.removed = F(0.96 * f.removed + 0.98 * (static_cast<double>(m) - f.previousLevel));
-  if (f.removed > -1e-8 && f.removed < 1e-8) f.removed = 0;
-  f.previousLevel = m;
-  return f.removed;
 }
 
 // Noise, speech, phasing lines and pictures fill the guard bands about as
@@ -143,33 +185,25 @@ bool Decoder::ToneStandsOut(double sumA, double sumB, double sumC, double sumD) 
 }
 
 uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
-  StandByFilters& f = standBy_;
   StandByState& sb = run.standBy;
   const config::StartupSettings& s = ctx_.settings;
-  const ToneResonators& r = toneResonators_;
   const bool fm = ctx_.parameters.fmMode != 0;
   const FmScale scale = ActiveFmScale();
+  // The filters, the FM demodulator and the coefficients run on copies,
+  // which the compiler keeps in registers; nothing between the halves reads
+  // the records.
+  StandByFilters f = standBy_;
+  FmValues fmValues(demod_);
+  const ToneResonators r = toneResonators_;
+  const EnvelopeFilterTaps taps = envelopeFilter_;
 
   for (int half = 0; half < 2; ++half) {
-    float sumA = 0, sumB = 0, sumC = 0, sumD = 0;
-    for (int i = half * kHalfBlock; i < (half + 1) * kHalfBlock; ++i) {
-      const float x = block[i];
-      BlockDc(x, f.previousInput, f.blocked, 0.9, 0.8, 1e-8);
-      const float e = StartToneEnvelope(f.blocked, i, fm, scale);
-
-      const float a1 = f.startTone1[0].Step(r.startTone1, e, 1e-5);
-      sumA = Accumulate(sumA, f.startTone1[1].Step(r.startTone1, a1, 1e-5));
-      const float b1 = f.startTone2[0].Step(r.startTone2, e, 1e-5);
-      const float b2 = f.startTone2[1].Step(r.startTone2, b1, 1e-5);
-      sumB = Accumulate(sumB, f.startTone2[2].Step(r.startTone2, b2, 1e-5));
-      if (fm) {
-        sumC = Accumulate(sumC, f.guard200.Step(r.guard200, e, 1e-5));
-        sumD = Accumulate(sumD, f.guard1000.Step(r.guard1000, e, 1e-5));
-      }
-    }
-    sb.detectLevel1 = F(static_cast<double>(sumA) / sb.toneLevelDivisor);
-    sb.detectLevel2 = F(static_cast<double>(sumB) / sb.toneLevelDivisor * 2.5);
-    if (s.toneSquelch != 0 && fm && !ToneStandsOut(sumA, sumB, sumC, sumD)) {
+    const int from = half * kHalfBlock;
+    const ToneSums sums = fm ? SumToneBands<true>(block, from, f, fmValues, r, taps, scale)
+                             : SumToneBands<false>(block, from, f, fmValues, r, taps, scale);
+    sb.detectLevel1 = F(static_cast<double>(sums.a) / sb.toneLevelDivisor);
+    sb.detectLevel2 = F(static_cast<double>(sums.b) / sb.toneLevelDivisor * 2.5);
+    if (s.toneSquelch != 0 && fm && !ToneStandsOut(sums.a, sums.b, sums.c, sums.d)) {
       // Blocked evaluations count as no tone: rare noise peaks must not add
       // up over hours into a start.
       sb.squelchOn = 1;
@@ -181,6 +215,8 @@ uint16_t Decoder::StartToneDetector(const float* block, RunStatus& run) {
       sb.squelchOn = 0;
     }
   }
+  standBy_ = f;
+  if (fm) fmValues.StoreIn(demod_);
 
   // A start needs a count of at least startToneCount (the subcarrier one needs more).
   if (sb.detectCount1 < s.startToneCount && sb.detectCount2 < s.startToneCount) return 0;
