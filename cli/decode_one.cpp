@@ -23,7 +23,6 @@
 #include "platform/file.h"
 #include "platform/headless/headless_window.h"
 #include "platform/memory_file.h"
-#include "resources/string_table.h"
 
 namespace tolma::cli {
 namespace {
@@ -297,10 +296,14 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
 
   // Nothing looks at what a decode would draw: no canvas to allocate and clear.
   platform::headless::HeadlessWindow window(0, 0);
-  window.onMessage = [&options, &name, err](const platform::headless::HeadlessWindow::Message& m) {
-    const bool refused = !options.resample && m.text == resources::LoadString(1);
+  // A WAV file of another rate or sample size gets the one message that
+  // refuses it, with the way to decode it all the same.
+  const bool convertible =
+      !options.resample && header && !acquisition::AcceptedWaveHeader(header->header);
+  window.onMessage = [convertible, &name,
+                      err](const platform::headless::HeadlessWindow::Message& m) {
     std::fprintf(err, "tolma-cli: %s: %s%s\n", name.c_str(), MessageLine(m.text).c_str(),
-                 refused ? " -- try --resample, or tolma-cli convert" : "");
+                 convertible ? " -- try --resample, or tolma-cli convert" : "");
   };
   if (options.titles) {
     window.onTitle = [err](const std::string& t) { std::fprintf(err, "%s\n", t.c_str()); };

@@ -73,9 +73,13 @@ TEST(CliInput, ConvertReadsStandardInputAndWritesOnlyAFile) {
   EXPECT_TRUE(toStdout.out.empty());
 }
 
-TEST(CliInput, AFileThatIsNoWaveIsToldSo) {
+// A file that is no WAV is told so, and one that --resample can take is
+// told to try it.
+TEST(CliInput, AFileTheRunCannotTakeIsToldWhyAndWhatToTry) {
   const std::vector<uint8_t> nine = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
   const std::vector<uint8_t> text(200, 'x');
+  auto otherRate = test::WaveBytes(2, test::Silence(4000, 2));
+  test::Put32(otherRate, 24, 22050);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -90,6 +94,9 @@ TEST(CliInput, AFileThatIsNoWaveIsToldSo) {
       {"text", text, "decode in.wav",
        "tolma-cli: in.wav: not a WAV file (no RIFF/WAVE header) -- try --resample, or "
        "tolma-cli convert\n"},
+      {"22050 Hz", otherRate, "decode in.wav",
+       "tolma-cli: in.wav: This program is for wave files with 11.025 kHz sampling rate and "
+       "mono only! -- try --resample, or tolma-cli convert\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
