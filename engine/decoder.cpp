@@ -87,6 +87,7 @@ int Decoder::RunToLineEnd(const float* hfData, int from) {
   const Resonator resonatorTaps = subcarrierResonator_;
   const EnvelopeFilterTaps envelopeTaps = envelopeFilter_;
   const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
+  const float* const sineTable = SineTable().data();
 
   int i = from;
   for (; i < kBlockSamples; ++i) {
@@ -106,7 +107,7 @@ int Decoder::RunToLineEnd(const float* hfData, int from) {
       f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     } else {
       f.demodOut = SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
-          f.carrierPhase, f.acSample, envelopeTaps, products, quadratures);
+          sineTable, f.carrierPhase, f.acSample, envelopeTaps, products, quadratures);
     }
 
     if (fill >= 0 && fill < kLineBufferLimit) {
@@ -134,6 +135,7 @@ int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run) {
   const bool resonator = kLock || subcarrierWatch;
   const float lineLength = cfg_.lineLength;
   const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
+  const float* const sineTable = SineTable().data();
 
   const Resonator resonatorTaps = subcarrierResonator_;
   const EnvelopeFilterTaps envelopeTaps = envelopeFilter_;
@@ -174,9 +176,10 @@ int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run) {
     } else if constexpr (kDemod == Demodulation::Envelope) {
       f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     } else {
-      f.demodOut = synced ? SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
-                                f.carrierPhase, f.acSample, envelopeTaps, products, quadrature)
-                          : EnvelopeDemodulator(f.acSample, envelopeTaps, products);
+      f.demodOut =
+          synced ? SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
+                       sineTable, f.carrierPhase, f.acSample, envelopeTaps, products, quadrature)
+                 : EnvelopeDemodulator(f.acSample, envelopeTaps, products);
     }
     if (stopToneWatch) StopToneWatch(i, f.demodOut, run);
 

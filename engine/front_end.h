@@ -49,27 +49,32 @@ inline float EnvelopeDemodulator(float acSample, const EnvelopeFilterTaps& taps,
   return F(std::sqrt(static_cast<double>(power)));
 }
 
+// The clock's sine at table step k of its period of 1024 steps: the table
+// holds the first half period, negated; the second half is its negative.
+// k & 511 and k >> 9 are k mod 512 and the floored k / 512 for every k.
+inline double ClockSine(const float* table, int64_t k) {
+  const double s = table[static_cast<size_t>(k & 511)];
+  return ((k >> 9) & 1) != 0 ? s : -s;
+}
+
 // The signal times the clock's sine (and cosine for the magnitude), taken
-// from the table.
+// from the table (SineTable().data(), looked up once by the caller). Always
+// inlined: as a call it would keep a loop's state out of registers.
 template <bool kMagnitude>
-float SynchronousDemodulator(float carrierPhase, float acSample, const EnvelopeFilterTaps& taps,
-                             std::array<float, 2>& products, std::array<float, 2>& quadratures) {
-  const std::array<float, 512>& table = SineTable();
+[[gnu::always_inline]] inline float SynchronousDemodulator(const float* table, float carrierPhase,
+                                                           float acSample,
+                                                           const EnvelopeFilterTaps& taps,
+                                                           std::array<float, 2>& products,
+                                                           std::array<float, 2>& quadratures) {
   // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
-  auto clockSine = [&table](int64_t k) {
-    const int64_t index = ((k % 512) + 512) % 512;
-    const int64_t half = (k - index) / 512;
-    const double s = table[static_cast<size_t>(index)];
-    return (half & 1) != 0 ? s : -s;
-  };
   const int64_t k = TruncInt32((static_cast<double>(carrierPhase) + 1) * 512);
   const double ac = acSample;
 
-  const double inPhase = taps.Apply(clockSine(k) * ac, products);
+  const double inPhase = taps.Apply(ClockSine(table, k) * ac, products);
   if constexpr (!kMagnitude) {
     return F(inPhase);
   } else {
-    const double quadrature = taps.Apply(clockSine(k + 256) * ac, quadratures);
+    const double quadrature = taps.Apply(ClockSine(table, k + 256) * ac, quadratures);
     return F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
   }
 }
