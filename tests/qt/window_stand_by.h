@@ -21,6 +21,7 @@ struct WindowStandByDay {
   std::vector<std::string> parameters;  // name=value, set after tolma.dat is read
   // Shorter passes than a real station's need a smaller minimum.
   int32_t minimumLines = acquisition::StationRules{}.minimumLines;
+  bool enhanced = false;  // Edit > Enhanced Decoding checked first
 };
 
 // Runs in the current folder, which holds tolma.dat and the wav/ and bmp/
@@ -57,6 +58,9 @@ inline std::string RunWindowStandBy(const WindowStandByDay& day) {
     action->trigger();
     return true;
   };
+  if (day.enhanced && (!command(82) || !p.enhancedDecoding)) {
+    return "Edit > Enhanced Decoding did not check";
+  }
   if (!command(day.startTone ? 643 : 633) || p.run.status.runMode == 0) {
     return "stand-by did not start: " + device.ErrorText();
   }

@@ -69,50 +69,57 @@ void WriteStationConfiguration(const fs::path& path) {
   }
 }
 
+// Both stations over the same day, the window's through its menu; every
+// picture and recording alike.
+void CompareStations(bool enhanced) {
+  QTemporaryDir top;
+  const fs::path dir = top.path().toStdString();
+  const fs::path input = dir / "day.wav";
+  const std::vector<uint8_t> wave = *tolma::synth::EncodeWave(TwoPassDay(), 16);
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+  for (const char* station : {"window", "cli"}) {
+    fs::create_directories(dir / station / "wav");
+    fs::create_directories(dir / station / "bmp");
+    WriteStationConfiguration(dir / station / "tolma.dat");
+  }
+
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir / "window");
+  // The passes are far shorter than real ones.
+  const tolma::tests::WindowStandByDay day{input.string(), false, {}, 5, enhanced};
+  const std::string error = tolma::tests::RunWindowStandBy(day);
+  fs::current_path(previous);
+  QVERIFY2(error.empty(), error.c_str());
+
+  const std::string cli = "cd '" + (dir / "cli").string() + "' && " + TOLMA_CLI_PATH +
+                          " standby --config tolma.dat --input '" + input.string() +
+                          "' --min-lines 5 --save-bitmap --save-wave" +
+                          (enhanced ? " --enhanced" : "") + " >/dev/null 2>&1";
+  QCOMPARE(std::system(cli.c_str()), 0);
+
+  for (const char* kind : {"bmp", "wav"}) {
+    const auto window = Files(dir / "window" / kind);
+    const auto station = Files(dir / "cli" / kind);
+    QCOMPARE(window.size(), size_t{2});
+    QCOMPARE(window.size(), station.size());
+    // The names are the times of the starts; in each folder they follow the passes.
+    for (size_t i = 0; i < window.size(); ++i) {
+      QVERIFY2(window[i].second == station[i].second, window[i].first.c_str());
+    }
+  }
+}
+
 }  // namespace
 
 class WindowStandByTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void savesWhatTheCommandLineStationSaves() {
-    QTemporaryDir top;
-    const fs::path dir = top.path().toStdString();
-    const fs::path input = dir / "day.wav";
-    const std::vector<uint8_t> wave = *tolma::synth::EncodeWave(TwoPassDay(), 16);
-    std::ofstream(input, std::ios::binary)
-        .write(reinterpret_cast<const char*>(wave.data()),
-               static_cast<std::streamsize>(wave.size()));
-    for (const char* station : {"window", "cli"}) {
-      fs::create_directories(dir / station / "wav");
-      fs::create_directories(dir / station / "bmp");
-      WriteStationConfiguration(dir / station / "tolma.dat");
-    }
-
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir / "window");
-    // The passes are far shorter than real ones.
-    const tolma::tests::WindowStandByDay day{input.string(), false, {}, 5};
-    const std::string error = tolma::tests::RunWindowStandBy(day);
-    fs::current_path(previous);
-    QVERIFY2(error.empty(), error.c_str());
-
-    const std::string cli = "cd '" + (dir / "cli").string() + "' && " + TOLMA_CLI_PATH +
-                            " standby --config tolma.dat --input '" + input.string() +
-                            "' --min-lines 5 --save-bitmap --save-wave >/dev/null 2>&1";
-    QCOMPARE(std::system(cli.c_str()), 0);
-
-    for (const char* kind : {"bmp", "wav"}) {
-      const auto window = Files(dir / "window" / kind);
-      const auto station = Files(dir / "cli" / kind);
-      QCOMPARE(window.size(), size_t{2});
-      QCOMPARE(window.size(), station.size());
-      // The names are the times of the starts; in each folder they follow the passes.
-      for (size_t i = 0; i < window.size(); ++i) {
-        QVERIFY2(window[i].second == station[i].second, window[i].first.c_str());
-      }
-    }
-  }
+  void savesWhatTheCommandLineStationSaves() { CompareStations(false); }
+  // Edit > Enhanced Decoding is to the window's stand-by what --enhanced is
+  // to the command line's.
+  void enhancedSavesWhatTheEnhancedCommandLineStationSaves() { CompareStations(true); }
 };
 
 QTEST_MAIN(WindowStandByTest)
