@@ -43,6 +43,26 @@ fi
 
 cli="$root/usr/bin/tolma-cli"
 [[ "$("$cli" --version)" =~ ^tolma-cli\ [0-9] ]] || fail "tolma-cli --version"
+
+# Every option that a --help names is in the manual page of its program.
+documents_options() {
+  local page=$1
+  shift
+  local text options
+  text=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed 's/\\-/-/g')
+  options=$("$@" --help 2>&1 | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+  for option in $options; do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<< "$text" ||
+      fail "$page(1) does not tell of $option, which '${*#"$root"/usr/bin/} --help' names"
+  done
+}
+documents_options tolma-cli "$cli"
+for command in decode convert synth standby parameters; do
+  documents_options tolma-cli "$cli" "$command"
+done
+if [ -e "$root/usr/bin/tolma" ]; then
+  documents_options tolma "$root/usr/bin/tolma"
+fi
 cd "$work"
 "$cli" synth apt --lines 40 --snr 30 --seed 7 -o pass.wav > /dev/null
 "$cli" decode pass.wav -o pass.bmp --quiet --config "$root/usr/share/tolma/tolma.dat" ||
