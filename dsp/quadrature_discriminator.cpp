@@ -12,10 +12,11 @@
 namespace tolma::dsp {
 namespace {
 
-// Blackman transition width is about 2.75 sample rates / taps; three over the
-// band puts the stop band about one band further out.
+// Blackman transition width is about 2.75 sample rates / taps; two over the
+// band makes it about 1.4 bands wide, centred on the cut-off. Narrower
+// costs taps and, in a fax channel, buys nothing measurable.
 int TapsFor(double bandHz, double sampleRate) {
-  const int taps = static_cast<int>(std::ceil(3 * sampleRate / bandHz));
+  const int taps = static_cast<int>(std::ceil(2 * sampleRate / bandHz));
   return std::max(3, taps | 1);
 }
 

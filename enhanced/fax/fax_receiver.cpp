@@ -41,7 +41,7 @@ constexpr double kTrustedPower = 0.5;
 // lines...
 constexpr double kPhasingDarker = 0.08;
 // ...or varying this much more than the phasing's noise, and by this much.
-constexpr double kPhasingNoiseSpread = 1.5;
+constexpr double kPhasingNoiseSpread = 1.3;
 constexpr double kPhasingDetail = 0.003;
 constexpr int kPictureLinesToConfirm = 3;
 // ...or this many lines without a decision (weak).
@@ -358,12 +358,14 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   // levels_ still holds the line above: where the signal has faded, and at a
   // noise click, the picture is carried down from it in proportion.
   const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
+  LevelHistory::Point a = history_.PointAt(start);
   for (size_t x = 0; x < levels_.size(); ++x) {
-    const double a = start + step * static_cast<double>(x);
-    const double level = history_.MeanLevel(a, a + step) - offset;
-    const double power = history_.MeanPower(a, a + step);
+    const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
+    const double level = LevelHistory::MeanLevel(a, b) - offset;
+    const double power = LevelHistory::MeanPower(a, b);
     const double weight = power < trusted ? power / trusted : 1;
     levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
+    a = b;
   }
   PlacedLine line;
   line.levels = levels_.data();

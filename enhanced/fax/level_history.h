@@ -39,6 +39,23 @@ class LevelHistory {
     double weighted = 0;        // power x level
     double weightedSquare = 0;  // power x level^2
   };
+
+ public:
+  // The running sums at one position, for runs of spans that share their
+  // ends (the pixels of a line): each end is looked up once.
+  struct Point {
+    double position = 0;
+    Sums sums;
+  };
+  Point PointAt(double position) const { return {position, At(position)}; }
+  static double MeanLevel(const Point& a, const Point& b) {
+    return (b.sums.level - a.sums.level) / (b.position - a.position);
+  }
+  static double MeanPower(const Point& a, const Point& b) {
+    return (b.sums.power - a.sums.power) / (b.position - a.position);
+  }
+
+ private:
   Sums At(double position) const;
   const Sums& Slot(int64_t i) const { return sums_[static_cast<size_t>(i) & mask_]; }
 

@@ -41,9 +41,9 @@ TEST(QuadratureDiscriminator, ReadsTheToneFrequencyAcrossTheBandAtAnyLevel) {
       const std::vector<float> hz = Frequencies(d, Tone(tone, tone, 0, 4000, amplitude));
       ASSERT_EQ(hz.size(), 2000u);
       for (size_t i = 100; i < hz.size(); ++i) ASSERT_NEAR(hz[i], tone, 0.5) << i;
-      // The channel is flat over the fax swing and rolls off beyond it.
+      // The channel passes the fax swing, rolling off toward its edges.
       if (std::fabs(tone - 1900) <= 400) {
-        EXPECT_NEAR(d.Power(), amplitude * amplitude / 4, amplitude * amplitude / 40);
+        EXPECT_NEAR(d.Power(), amplitude * amplitude / 4, amplitude * amplitude / 4 * 0.2);
       }
     }
   }
