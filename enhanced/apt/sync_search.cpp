@@ -1,5 +1,6 @@
 #include "enhanced/apt/sync_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolma::enhanced::apt {
@@ -33,9 +34,27 @@ int64_t SyncSearch::Span(const SyncTemplate& t) const {
   return static_cast<int64_t>(scores_[1].size()) + t.span;
 }
 
+void SyncSearch::UpdateScores(const SyncTemplate& t, const LevelHistory& h, int64_t first) {
+  // The samples never change once held, so the scores of the window's
+  // overlap with the last one move down and only its new end is computed.
+  const int64_t shift = haveScores_ ? first - scoresFirst_ : -1;
+  for (int s = 0; s < 2; ++s) {
+    std::vector<float>& scores = scores_[static_cast<size_t>(s)];
+    const auto length = static_cast<int64_t>(scores.size());
+    const int64_t from = s == 0 ? first : first - bSlack_;
+    int64_t kept = 0;
+    if (shift >= 0 && shift < length) {
+      kept = length - shift;
+      std::copy(scores.begin() + shift, scores.end(), scores.begin());
+    }
+    SyncScores(t, s, h, from + kept, std::span<float>(scores).subspan(static_cast<size_t>(kept)));
+  }
+  scoresFirst_ = first;
+  haveScores_ = true;
+}
+
 SyncFound SyncSearch::Find(const SyncTemplate& t, const LevelHistory& h, int64_t first) {
-  SyncScores(t, 0, h, first, scores_[0]);
-  SyncScores(t, 1, h, first - bSlack_, scores_[1]);
+  UpdateScores(t, h, first);
   SyncFound best;
   double bestScore = -1e300;
   double bestMean = 0, bestDeviation = 0;

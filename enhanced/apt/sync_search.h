@@ -33,17 +33,21 @@ class SyncSearch {
   explicit SyncSearch(const SyncSearchDesign& design);
   // Samples from `first` that Find reads.
   int64_t Span(const SyncTemplate& t) const;
-  // The best fold of the lines from `first`; allocates nothing.
+  // The best fold of the lines from `first`; allocates nothing. The same
+  // template and history on every call since construction.
   SyncFound Find(const SyncTemplate& t, const LevelHistory& h, int64_t first);
 
  private:
+  void UpdateScores(const SyncTemplate& t, const LevelHistory& h, int64_t first);
+
   SyncSearchDesign design_;
   int phases_ = 0;
   std::array<std::vector<float>, 2> scores_;  // sync A, sync B
   std::vector<float> folded_;
-  std::vector<size_t> offsets_;
-  int bSlack_ =
-      0;  // sync B's scores start this much earlier  // of each folded line at the period tried
+  std::vector<size_t> offsets_;  // of each folded line at the period tried
+  int bSlack_ = 0;               // sync B's scores start this much earlier
+  int64_t scoresFirst_ = 0;
+  bool haveScores_ = false;
 };
 
 }  // namespace tolma::enhanced::apt
