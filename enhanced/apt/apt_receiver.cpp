@@ -22,12 +22,19 @@ constexpr double kCarrierSeconds = 0.04;
 // Sound cards seldom run more than this far off.
 constexpr double kMaxClockErrorPpm = 1500;
 constexpr int kSearchLines = 8;
+// A search that finds nothing moves on by this many lines: the lines it
+// skips are measured back from the lines found.
+constexpr int kSearchStepLines = 2;
 // A fold peak this far above the rest is a lock; noise alone stays below 5.
 constexpr double kFoundStrength = 7;
 // Samples either side of the predicted start searched for each line's peak.
 constexpr int kPeakWindow = 8;
 // Sync correlation from which a line's start enters the fits.
 constexpr double kGoodQuality = 0.3;
+// A sync this far from where its neighbours put it is taken for noise: a
+// noise peak may lie anywhere in the window, the syncs of even a very weak
+// pass lie within a sample of the fit.
+constexpr double kGoodDeviation = 2.5;
 // Noise peaks have a fraction of the syncs' contrast: a line is only taken
 // with at least this share of the recent good lines' contrast, which follows
 // slow fading.
@@ -42,6 +49,9 @@ constexpr int kHoldLines = 24;
 constexpr int kMarginSamples = 32;
 // Earlier lines measured once a search finds the lines, for the very first one.
 constexpr int kBackLines = 4;
+// Silence held before the first sample, so that a line starting right at
+// the recording's start is searched and measured like any other.
+constexpr int kLeadSamples = kMarginSamples + 2 * kPeakWindow;
 // A lock found again within this many lines of the last line placed goes on
 // with its numbering, and the lines between are placed where the lines on
 // either side put them: through a long fade the picture's rows keep their
@@ -99,6 +109,7 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   search_.emplace(DesignSyncSearch(nominalPeriod_, kMaxClockErrorPpm, kSearchLines));
   const int heldLines = kHoldLines + kLookaheadLines + kSearchLines + kBackLines + 4;
   history_.Reset(static_cast<int64_t>(heldLines * nominalPeriod_));
+  for (int i = 0; i < kLeadSamples; ++i) history_.Push(0);
   record_.Reset(heldLines + 2 * kFitRadius);
   levels_.assign(kWordsPerLine, 0.0f);
   samplesIn_ = 0;
@@ -169,7 +180,7 @@ void AptReceiver::Search() {
   if (found.strength >= kFoundStrength) {
     StartLock(static_cast<double>(found.start), found.period);
   } else {
-    searchFirst_ += static_cast<int64_t>(nominalPeriod_);
+    searchFirst_ += static_cast<int64_t>(kSearchStepLines * nominalPeriod_);
   }
 }
 
@@ -244,15 +255,14 @@ void AptReceiver::Measure() {
   m.black = reading.black;
   const double contrast = reading.white - reading.black;
   m.good = reading.quality >= kGoodQuality && contrast >= kContrastShare * referenceContrast_ &&
-           contrast > 0;
+           contrast > 0 && std::abs(m.start - prediction_) <= kGoodDeviation;
   if (m.good) {
     referenceContrast_ += (contrast - referenceContrast_) * kContrastFollow;
     lastGood_ = nextMeasure_;
-    for (int64_t earlier = nextMeasure_ - 2; earlier < nextMeasure_; ++earlier) {
-      if (earlier < lockFirst_ || !record_[earlier].good) continue;
-      if (firstConfirmed_ < 0) firstConfirmed_ = earlier;
+    const int64_t previous = nextMeasure_ - 1;
+    if (previous >= lockFirst_ && record_[previous].good) {
+      if (firstConfirmed_ < 0) firstConfirmed_ = previous;
       lastConfirmed_ = nextMeasure_;
-      break;
     }
     qualitySum_ += reading.quality;
     ++goodLines_;
@@ -331,8 +341,8 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   const double a = kMostSmoothing * noise_ / (noise_ + kDetail * kDetail);
   status_.lineSamples = fit.period;
   status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
-  if (const auto ready =
-          smoother_.Push(levels_, received, static_cast<int64_t>(std::ceil(start)), a))
+  if (const auto ready = smoother_.Push(levels_, received,
+                                        static_cast<int64_t>(std::ceil(start)) - kLeadSamples, a))
     Emit(*ready, sink);
 }
 

@@ -78,9 +78,9 @@ class AptReceiver final : public Receiver {
   int64_t lockFirst_ = 0;
   int64_t nextMeasure_ = 0;
   int64_t lastGood_ = -1;
-  // Good lines with another good one within two lines: noise now and then
-  // passes for one sync, seldom for two in a row, so only these open and
-  // close the lines placed.
+  // Good lines next to another good one: noise now and then passes for one
+  // sync, seldom for two in a row, so only these open and close the lines
+  // placed.
   int64_t firstConfirmed_ = -1;
   int64_t lastConfirmed_ = -1;
   int64_t nextPlace_ = 0;
