@@ -5,6 +5,7 @@
 
 #include "acquisition/bitmap_commands.h"
 #include "acquisition/file_error.h"
+#include "acquisition/signal_found.h"
 #include "acquisition/station_log.h"
 #include "acquisition/wave_file.h"
 
@@ -70,7 +71,12 @@ void KeepOrReject(Program& program) {
                      lines,
                      RejectionText(record.end, rules, lines),
                      {},
+                     {},
+                     {},
                      {}};
+  const SignalFound found = FoundSignal(program);
+  if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
+  event.clockErrorPpm = found.clockErrorPpm;
   if (run.autoSaveBitmap != 0 && program.picture.HasRows() && keep) {
     const std::string name = program.picture.bitmapFileName;
     if (OutputBitmap(program)) {

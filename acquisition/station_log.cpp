@@ -38,6 +38,7 @@ std::string StationEventLine(const StationEvent& event) {
       // As the status texts show it: more digits would only be float noise.
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", EndName(r.end));
+  json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
   if (!event.why.empty()) json.Add("why", event.why);
   return json.Text();
 }

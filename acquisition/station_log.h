@@ -19,6 +19,10 @@ struct StationEvent {
   std::string why;  // for a rejected picture
   std::optional<std::string> bitmap;
   std::optional<std::string> wave;
+  // As decode --json gives them: the input's sample of the first line sync,
+  // and the clock error the lock measured.
+  std::optional<int64_t> firstSyncSample;
+  std::optional<double> clockErrorPpm;
 };
 
 // The event as one line of JSON, without the line end.

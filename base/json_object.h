@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,11 @@ class JsonObject {
     Key(key);
     text_ += "null";
     return *this;
+  }
+  // A value that may be missing: null then.
+  template <class T>
+  JsonObject& Add(std::string_view key, const std::optional<T>& value) {
+    return value ? Add(key, *value) : AddNull(key);
   }
 
   // The object, without a line end.

@@ -7,6 +7,7 @@
 
 #include "acquisition/file_run.h"
 #include "acquisition/program.h"
+#include "acquisition/signal_found.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
@@ -122,25 +123,13 @@ std::optional<std::string> NotAWaveFile(const InputHeader& h) {
   return std::string("not a WAV file (no RIFF/WAVE header)");
 }
 
-// What the decoder found of the signal, for --json: from the enhanced
-// receiver after an enhanced run, else from the exact decoder.
+// What the decoder found of the signal, for --json, as a sample of the input.
 void FoundSignal(const acquisition::Program& program, DecodeResult& result) {
   const auto bytesPerSample = static_cast<int64_t>(program.run.status.bytesPerSample);
   const int64_t skipped = program.run.fastForwardBytes / std::max<int64_t>(1, bytesPerSample);
-  const enhanced::Receiver* receiver = program.enhancedDecoder.receiver();
-  if (program.decoding == &program.enhancedDecoder && receiver != nullptr) {
-    const enhanced::ReceiverStatus status = receiver->Status();
-    if (!status.synced) return;
-    result.firstSyncSample = status.firstSyncSample + skipped;
-    result.clockErrorPpm = status.clockErrorPpm;
-    return;
-  }
-  const int64_t first = program.decoder.lineSync().firstLineSyncSample;
-  if (first < 0) return;
-  result.firstSyncSample = first + skipped;
-  // Without the lock the clock stays at its nominal rate: nothing was measured.
-  if (program.parameters.lockMode != 0)
-    result.clockErrorPpm = (acquisition::FsCorrectionFound(program) - 1) * 1e6;
+  const acquisition::SignalFound found = acquisition::FoundSignal(program);
+  if (found.firstSyncSample) result.firstSyncSample = *found.firstSyncSample + skipped;
+  result.clockErrorPpm = found.clockErrorPpm;
 }
 
 // The note when the block filled before the recording ended.

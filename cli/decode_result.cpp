@@ -47,16 +47,7 @@ int ExitCodeOf(DecodeEnd end) {
 std::string DecodeResultJson(const DecodeResult& r) {
   JsonObject json;
   json.Add("input", r.input).Add("outputs", r.outputs).Add("lines", r.lines);
-  if (r.firstSyncSample) {
-    json.Add("firstSyncSample", *r.firstSyncSample);
-  } else {
-    json.AddNull("firstSyncSample");
-  }
-  if (r.clockErrorPpm) {
-    json.Add("clockErrorPpm", *r.clockErrorPpm);
-  } else {
-    json.AddNull("clockErrorPpm");
-  }
+  json.Add("firstSyncSample", r.firstSyncSample).Add("clockErrorPpm", r.clockErrorPpm);
   if (r.values) json.Add("values", *r.values);
   return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();
 }

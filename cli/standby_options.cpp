@@ -59,6 +59,8 @@ const char* const kStandByUsage =
     "  level     the start detector's level that made the start\n"
     "  end       stop-tone, signal-lost, picture-full, end-of-input, stand-by, stop,\n"
     "            recording-failed, rejected-no-sync or rejected-too-few-lines\n"
+    "  firstSyncSample  the input's sample of the first line sync (null: none)\n"
+    "  clockErrorPpm    the sample clock's error the lock measured (null: no lock)\n"
     "  why       for a rejected one: why, in words\n"
     "\n";
 

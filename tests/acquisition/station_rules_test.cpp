@@ -168,13 +168,14 @@ TEST(StationLog, LinesAreAppendedAndAnUnwritableLogIsAnError) {
   record.startLevel = 3.25f;
   record.startSample = 8192;
   const acquisition::StationEvent event{record, "day \"1\".wav", {}, 819200, 220,
-                                        "",     "bmp/a.bmp",     {}};
+                                        "",     "bmp/a.bmp",     {}, 12000,  {}};
   const std::string line = acquisition::StationEventLine(event);
   EXPECT_EQ(line,
             R"({"event":"picture","input":"day \"1\".wav","outputs":["bmp/a.bmp"],"lines":220,)"
             R"("started":"1900-01-00T00:00:00","ended":"1900-01-00T00:00:00",)"
             R"("startSample":8192,"endSample":819200,)"
-            R"("start":"start tone 675 Hz","level":3.25,"end":"stop-tone"})");
+            R"("start":"start tone 675 Hz","level":3.25,"end":"stop-tone",)"
+            R"("firstSyncSample":12000,"clockErrorPpm":null})");
   EXPECT_EQ(acquisition::AppendToStationLog("station.log", line), 0);
   EXPECT_EQ(acquisition::AppendToStationLog("station.log", line), 0);
   EXPECT_EQ(LogLines("station.log"), (std::vector<std::string>{line, line}));

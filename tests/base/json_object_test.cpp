@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace tolma {
@@ -20,10 +21,12 @@ TEST(JsonObject, WritesEachKindOfValueOnOneLine) {
                                .Add("files", std::vector<std::string>{"a.bmp", "a.png"})
                                .Add("none", std::vector<std::string>{})
                                .AddNull("sync")
+                               .Add("clock", std::optional<double>())
+                               .Add("first", std::optional<int64_t>(7))
                                .Text();
   EXPECT_EQ(text,
             R"({"input":"a.wav","lines":-1048,"count":7,"error":0.25,"full":true,"done":false,)"
-            R"("files":["a.bmp","a.png"],"none":[],"sync":null})");
+            R"("files":["a.bmp","a.png"],"none":[],"sync":null,"clock":null,"first":7})");
   EXPECT_EQ(JsonObject().Text(), "{}");
 }
 

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -30,6 +32,14 @@ const std::string kStandBySettings = "--config " + test::ExampleConfiguration() 
                                      " --set subcarrierStartCount=2 --set subcarrierHoldCount=5 "
                                      "--set subcarrierStartLevel=1.0";
 
+// The whole number after "key": in a JSON line; -1 when there is none.
+int64_t NumberAfter(const std::string& json, const std::string& key) {
+  const size_t at = json.find("\"" + key + "\":");
+  if (at == std::string::npos) return -1;
+  const char* digits = json.c_str() + at + key.size() + 3;
+  return std::isdigit(static_cast<unsigned char>(*digits)) ? std::strtoll(digits, nullptr, 10) : -1;
+}
+
 TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   const test::CliFolder f("cli-standby-two");
@@ -48,20 +58,25 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
   const std::vector<uint8_t> logBytes = test::ReadBytes(log);
   const std::string lines(logBytes.begin(), logBytes.end());
   for (const std::string& stamp : stamps) {
-    EXPECT_NE(lines.find(R"("outputs":["bmp/)" + stamp + R"(.bmp","wav/)" + stamp + R"(.wav"])"),
-              std::string::npos)
-        << lines;
-  }
-  for (const std::string& stamp : stamps) {
     SCOPED_TRACE(stamp);
+    const size_t at =
+        lines.find(R"("outputs":["bmp/)" + stamp + R"(.bmp","wav/)" + stamp + R"(.wav"])");
+    ASSERT_NE(at, std::string::npos) << lines;
+    const std::string line = lines.substr(at, lines.find('\n', at) - at);
     const std::filesystem::path wav = f.dir / "wav" / (stamp + ".wav");
     EXPECT_TRUE(test::WaveFileComplete(wav, 2));
     const std::string decoded = (f.io / (stamp + ".bmp")).string();
     const test::CliResult d =
-        f.Run("decode '" + wav.string() + "' -o '" + decoded + "' " + kStandBySettings);
+        f.Run("decode '" + wav.string() + "' -o '" + decoded + "' " + kStandBySettings + " --json");
     ASSERT_EQ(d.exitCode, 0) << d.err;
     EXPECT_EQ(test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string()),
               test::ReadBytes(decoded));
+    // The station found the first line sync where the decode of its
+    // recording does, counted from the start of the day.
+    EXPECT_EQ(NumberAfter(line, "firstSyncSample"),
+              NumberAfter(line, "startSample") + NumberAfter(d.out, "firstSyncSample"))
+        << line << "\n"
+        << d.out;
   }
 }
 
