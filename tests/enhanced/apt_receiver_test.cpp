@@ -76,11 +76,16 @@ TEST(AptReceiver, PlacesEveryLineFromTheFirstCleanAndAtZeroDb) {
   struct Case {
     std::optional<double> snrDb;
     double minSimilarity;
+    double leadSeconds;  // before the first line, which may open the recording
   };
-  for (const Case c : {Case{std::nullopt, 0.98}, Case{10.0, 0.9}, Case{0.0, 0.55}}) {
+  for (const Case c : {Case{std::nullopt, 0.98, 2}, Case{10.0, 0.9, 2}, Case{0.0, 0.55, 2},
+                       Case{std::nullopt, 0.98, 0}, Case{0.0, 0.55, 0}}) {
     const uint64_t seed = 11;
-    SCOPED_TRACE(testing::Message() << "snr " << c.snrDb.value_or(99) << " dB, seed " << seed);
-    const synth::Recording r = synth::SynthesiseApt(Pass(40, c.snrDb, seed));
+    SCOPED_TRACE(testing::Message() << "snr " << c.snrDb.value_or(99) << " dB, lead "
+                                    << c.leadSeconds << " s, seed " << seed);
+    synth::AptOptions o = Pass(40, c.snrDb, seed);
+    o.leadSeconds = c.leadSeconds;
+    const synth::Recording r = synth::SynthesiseApt(o);
     const Decoded d = Decode(r.samples);
     ExpectLinesAt(d.lines, r, 2);
     EXPECT_GE(Similarity(d.lines, r.truth), c.minSimilarity);
