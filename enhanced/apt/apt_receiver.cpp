@@ -25,7 +25,8 @@ constexpr int kSearchLines = 8;
 // A search that finds nothing moves on by this many lines: the lines it
 // skips are measured back from the lines found.
 constexpr int kSearchStepLines = 2;
-// A fold peak this far above the rest is a lock; noise alone stays below 5.
+// A fold peak this far above the rest is a lock; in noise alone the best of
+// a search seldom passes 6.
 constexpr double kFoundStrength = 7;
 // Samples either side of the predicted start searched for each line's peak.
 constexpr int kPeakWindow = 8;
