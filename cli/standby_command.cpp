@@ -133,7 +133,9 @@ int RunStandBy(const std::vector<std::string>& args) {
     };
   }
   uint64_t buffersTaken = 0;
-  if (options.input && !options.realtime) {
+  // A pipe is paced by what feeds it, a receiver as often as not: it keeps
+  // the real clock.
+  if (options.input && *options.input != "-" && !options.realtime) {
     program.now = ReplayClock(buffersTaken, static_cast<double>(program.settings.fsCorrection) *
                                                 config::kNominalSampleRate);
   }
