@@ -37,6 +37,7 @@ constexpr Mode kModes[] = {
     {"am-envelope-1bit", false, 0, 0, 4, 0, 1000},
     {"am-envelope-4bit", false, 0, 0, 8, 0, 1000},
     {"fm-faxsync1-1810", true, 0, 0, 0, 1, 1810},
+    {"fm-faxsync2-1810", true, 0, 0, 0, 2, 1810},
 };
 
 // ProcessBlock over a whole recording, after the set-up of each run.
