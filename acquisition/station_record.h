@@ -54,14 +54,14 @@ struct StationRecord {
 };
 
 const char* StartText(PictureStart start);
-// "stop tone", "signal lost", "picture full", ... and "rejected" for both rejections.
+// "stop tone", "signal lost", "picture full", ... and "rejected" for every rejection.
 const char* EndText(PictureEnd end);
 // The same for scripts: "stop-tone", "signal-lost", ..., "rejected-no-sync".
 const char* EndName(PictureEnd end);
 bool IsRejection(PictureEnd end);
 // An end the signal decided: the picture must then have its minimum of lines.
-// Stop, Stand-By and a failed recording are the user's or the disk's end,
-// and keep what there is.
+// Stop, Stand-By and a failed recording are the user's or the disk's end:
+// once a picture followed the start, they keep what there is.
 bool EndedBySignal(PictureEnd end);
 // Why a rejected picture was rejected, in the user's words.
 std::string RejectionText(PictureEnd end, const StationRules& rules, int32_t lines);
