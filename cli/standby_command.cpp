@@ -70,8 +70,8 @@ std::function<std::tm()> ReplayClock(const uint64_t& buffersTaken, double sample
 // The automatic names are relative to the current folder.
 std::optional<std::string> CreateOutputFolders(const StandByOptions& o) {
   for (const auto& [wanted, folder] : {std::pair{o.saveWave, "wav"}, {o.saveBitmap, "bmp"}}) {
-    std::error_code error;
     if (!wanted) continue;
+    std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (error) return std::string(folder) + "/: " + error.message();
   }
