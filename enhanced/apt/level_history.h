@@ -22,18 +22,19 @@ class LevelHistory {
   // Sum of the samples in [a, b), all held.
   double Sum(int64_t a, int64_t b) const { return Cumulative(b) - Cumulative(a); }
   // Sum of the samples before n since the last Reset, for n in [Begin(), End()].
-  double Cumulative(int64_t n) const { return sums_[static_cast<size_t>(n % (capacity_ + 1))]; }
+  double Cumulative(int64_t n) const { return sums_[Slot(n)]; }
   // The integral of the steps since the last Reset up to x, for x within
   // [Begin(), End() - 1]: the integral between two positions is the
   // difference of their areas.
   double Area(double x) const;
 
  private:
-  size_t Slot(int64_t n) const { return static_cast<size_t>(n % capacity_); }
+  size_t Slot(int64_t n) const { return static_cast<size_t>(n) & mask_; }
 
   std::vector<float> levels_;
   std::vector<double> sums_;
   int64_t capacity_ = 1;
+  size_t mask_ = 0;
   int64_t end_ = 0;
   int64_t held_ = 0;
   double total_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tolma::enhanced::apt {
 
@@ -20,12 +21,13 @@ SyncSearch::SyncSearch(const SyncSearchDesign& design)
       phases_(static_cast<int>(std::ceil(design.maxPeriod))),
       scores_{},
       folded_(static_cast<size_t>(phases_)),
-      offsets_(static_cast<size_t>(design.lines)) {
+      lineStarts_(static_cast<size_t>(std::max(design.lines, 0))) {
   const auto length =
       static_cast<size_t>(phases_ + std::ceil((design.lines - 1) * design.maxPeriod) + 1);
   // Sync B's scores reach further by the most it moves with the clock error.
   const auto slack = static_cast<size_t>(std::ceil(design.nominalPeriod * 0.002)) + 1;
   scores_[0].resize(length);
+  combined_.resize(length);
   scores_[1].resize(length + 2 * slack);
   bSlack_ = static_cast<int>(slack);
 }
@@ -53,39 +55,60 @@ void SyncSearch::UpdateScores(const SyncTemplate& t, const LevelHistory& h, int6
   haveScores_ = true;
 }
 
+void SyncSearch::Fold(const SyncTemplate& t, double period) {
+  // Sync B's place against sync A changes only every few periods tried.
+  const int bShift = SyncBShift(t, period);
+  if (bShift != combinedShift_) {
+    const auto bOffset = static_cast<size_t>(bSlack_ + bShift);
+    for (size_t i = 0; i < combined_.size(); ++i)
+      combined_[i] = scores_[0][i] + scores_[1][i + bOffset];
+    combinedShift_ = bShift;
+  }
+  for (size_t j = 0; j < lineStarts_.size(); ++j)
+    lineStarts_[j] = combined_.data() + std::lround(static_cast<double>(j) * period);
+  // Eight phases at a time summed in locals, which the compiler keeps in
+  // registers and vectorises; the last few one by one.
+  constexpr size_t kBlock = 8;
+  const size_t blocked = folded_.size() / kBlock * kBlock;
+  for (size_t p = 0; p < blocked; p += kBlock) {
+    std::array<float, kBlock> sum{};
+    for (const float* line : lineStarts_) {
+      for (size_t k = 0; k < kBlock; ++k) sum[k] += line[p + k];
+    }
+    std::copy(sum.begin(), sum.end(), folded_.begin() + static_cast<std::ptrdiff_t>(p));
+  }
+  for (size_t p = blocked; p < folded_.size(); ++p) {
+    float sum = 0;
+    for (const float* line : lineStarts_) sum += line[p];
+    folded_[p] = sum;
+  }
+}
+
 SyncFound SyncSearch::Find(const SyncTemplate& t, const LevelHistory& h, int64_t first) {
   UpdateScores(t, h, first);
+  combinedShift_ = std::numeric_limits<int>::min();
   SyncFound best;
-  double bestScore = -1e300;
-  double bestMean = 0, bestDeviation = 0;
+  float bestScore = -std::numeric_limits<float>::infinity();
   for (double period = design_.minPeriod; period <= design_.maxPeriod + 1e-9;
        period += design_.periodStep) {
-    for (int j = 0; j < design_.lines; ++j)
-      offsets_[static_cast<size_t>(j)] = static_cast<size_t>(std::lround(j * period));
-    const auto bOffset = static_cast<size_t>(bSlack_ + SyncBShift(t, period));
-    double sum = 0, squares = 0;
-    int bestPhase = 0;
-    for (int phase = 0; phase < phases_; ++phase) {
-      double f = 0;
-      for (size_t offset : offsets_) {
-        const size_t at = static_cast<size_t>(phase) + offset;
-        f += scores_[0][at] + scores_[1][at + bOffset];
-      }
-      folded_[static_cast<size_t>(phase)] = static_cast<float>(f);
-      sum += f;
-      squares += f * f;
-      if (f > folded_[static_cast<size_t>(bestPhase)]) bestPhase = phase;
-    }
-    const double f = folded_[static_cast<size_t>(bestPhase)];
-    if (f > bestScore) {
-      bestScore = f;
-      bestMean = sum / phases_;
-      bestDeviation = std::sqrt(std::max(0.0, squares / phases_ - bestMean * bestMean));
-      best.start = first + bestPhase;
+    Fold(t, period);
+    const auto peak = std::max_element(folded_.begin(), folded_.end());
+    if (*peak > bestScore) {
+      bestScore = *peak;
+      best.start = first + (peak - folded_.begin());
       best.period = period;
     }
   }
-  best.strength = bestDeviation > 0 ? (bestScore - bestMean) / bestDeviation : 0;
+  // How far the best stands out of the other phases at its period.
+  Fold(t, best.period);
+  double sum = 0, squares = 0;
+  for (const float f : folded_) {
+    sum += f;
+    squares += static_cast<double>(f) * f;
+  }
+  const double mean = sum / phases_;
+  const double deviation = std::sqrt(std::max(0.0, squares / phases_ - mean * mean));
+  best.strength = deviation > 0 ? (bestScore - mean) / deviation : 0;
   return best;
 }
 

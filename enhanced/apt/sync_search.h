@@ -39,13 +39,17 @@ class SyncSearch {
 
  private:
   void UpdateScores(const SyncTemplate& t, const LevelHistory& h, int64_t first);
+  // folded_ = the combined scores of the lines at this period, by phase.
+  void Fold(const SyncTemplate& t, double period);
 
   SyncSearchDesign design_;
   int phases_ = 0;
   std::array<std::vector<float>, 2> scores_;  // sync A, sync B
+  std::vector<float> combined_;               // sync A's scores plus sync B's where it lies
+  int combinedShift_ = 0;                     // the sync B shift that combined_ holds
   std::vector<float> folded_;
-  std::vector<size_t> offsets_;  // of each folded line at the period tried
-  int bSlack_ = 0;               // sync B's scores start this much earlier
+  std::vector<const float*> lineStarts_;  // each folded line's first score at the period
+  int bSlack_ = 0;                        // sync B's scores start this much earlier
   int64_t scoresFirst_ = 0;
   bool haveScores_ = false;
 };
