@@ -53,9 +53,9 @@ void KeepOrReject(Program& program) {
   const std::string stamp = Stamp(program);
 
   const bool keep = !rejected || rules.keepRejected;
-  // A rejected start's files are gone from wav/ and bmp/: the next picture
-  // of the minute may take its name.
-  if (rejected && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) --run.nameStamp.sequence;
+  // A removed start's files are gone: the next picture of the minute may take
+  // its name. One kept in rejected/ keeps it, so none replaces another there.
+  if (!keep && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) --run.nameStamp.sequence;
   if (rejected && keep) {
     std::error_code ignored;
     std::filesystem::create_directory(kRejectedFolder, ignored);

@@ -62,7 +62,7 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   StationFolder folder(keepRejected ? "station-keep" : "station-drop");
   std::vector<float> audio = test::Noise(2, kSeed);
-  test::Append(audio, BareCarrier(6));
+  test::Append(audio, BareCarrier(10));
   test::Append(audio, test::Noise(6, kSeed + 1));
   test::WriteWave("carrier.wav", audio);
   LiveStation station(StationSettings(), "carrier.wav");
@@ -94,8 +94,11 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   }
 
   const std::vector<std::string> lines = LogLines("station.log");
-  ASSERT_FALSE(lines.empty());
+  ASSERT_GE(lines.size(), 2u) << "the carrier starts the station again";
   EXPECT_EQ(lines, events) << "the log and stationEvent tell the same";
+  if (keepRejected) {
+    EXPECT_EQ(test::FilesIn("rejected").size(), lines.size()) << "none replaces another";
+  }
   const std::string& first = lines[0];
   EXPECT_TRUE(Has(first, R"("event":"rejected")")) << first;
   EXPECT_TRUE(Has(first, R"("end":"rejected-no-sync")")) << first;
