@@ -180,6 +180,21 @@ TEST(EnhancedDecoder, RunKeepsTheDecoderItWasSetUpWith) {
   EXPECT_EQ(h.program->picture.linesInPicture, kLines);
 }
 
+// A live picture from the sound card goes through the receiver as a file does.
+TEST(EnhancedDecoder, LivePictureDecodesWithTheReceiver) {
+  test::InTempFolder folder("enhanced-live");
+  test::WriteWave("pass.wav", test::AptPass(12));
+  test::LiveStation station(config::StartupSettings{}, "pass.wav");
+  test::ReceiverLog log;
+  test::UseTestReceiver(*station.program, log, test::Ramp(2080));
+  acquisition::LivePicture(*station.program);
+  station.RunToEnd();
+  EXPECT_EQ(log.resets, 1);
+  EXPECT_GT(log.samples, 12 * 5512);
+  EXPECT_EQ(station.program->picture.linesInPicture, log.samples * 2 / 11025);
+  EXPECT_TRUE(station.window.messages.empty());
+}
+
 // The subcarrier watch ends an enhanced picture where it ends an exact one.
 TEST(EnhancedDecoder, StandByStartsAndEndsAsTheExactPathDoes) {
   test::InTempFolder folder("enhanced-standby");
