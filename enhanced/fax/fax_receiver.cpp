@@ -37,14 +37,20 @@ constexpr int kMissesAllowed = 3;
 // is taken as it is; a weaker one is mixed with the line above. A phasing
 // line as weak as that is too noisy to tell where the phasing ends.
 constexpr double kTrustedPower = 0.5;
-// The end of phasing: this many lines this much darker than the phasing
-// lines...
+// The end of phasing: this many lines that are this much darker than the
+// phasing lines, or whose variance is this many times the phasing's noise
+// (counted as at least kPhasingDetail)...
 constexpr double kPhasingDarker = 0.08;
-// ...or varying this much more than the phasing's noise, and by this much.
 constexpr double kPhasingNoiseSpread = 1.3;
 constexpr double kPhasingDetail = 0.003;
 constexpr int kPictureLinesToConfirm = 3;
-// ...or this many lines without a decision (weak).
+// ...or the variance's excess over the noise, at most this much from one
+// line (a static crash) and less this much a line, summed over the lines
+// since the last phasing line, reaching this...
+constexpr double kExcessCap = 0.2;
+constexpr double kExcessDrift = 0.05;
+constexpr double kExcessToConfirm = 0.5;
+// ...or this many lines too weak to tell.
 constexpr int kUndecidedLines = 8;
 // Locked: a mark that counts for the fit.
 constexpr double kTrackScore = 0.25;
@@ -243,31 +249,40 @@ void FaxReceiver::AddPhasingLine(const MarkReading& mark) {
   run_.phasingNoise += (mark.restVariance * mark.power - run_.phasingNoise) / n;
 }
 
-bool FaxReceiver::LooksLikePhasing(const MarkReading& mark) const {
-  // The rest of a phasing line is all of one colour: its mean over the whole
-  // line is sharp even in deep noise, and its variance is the noise alone,
-  // which in FM goes as one over the signal power. A chart's line of thin
-  // black curves on white is hardly darker, but varies more.
-  if (run_.phasingRest - SyncSense(mark.restLevel) >= kPhasingDarker) return false;
+double FaxReceiver::NoiseRatio(const MarkReading& mark) const {
+  // The rest of a phasing line is all of one colour: its variance is the
+  // noise alone, which in FM goes as one over the signal power.
   const double noise = run_.phasingNoise / std::max(mark.power, 1e-12);
-  return mark.restVariance < kPhasingNoiseSpread * noise + kPhasingDetail;
+  return mark.restVariance / (noise + kPhasingDetail);
 }
 
 void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak) {
-  // The picture starts with the first line unlike the phasing before it,
-  // confirmed by the lines after it. Weak lines decide nothing, until there
-  // have been more than the history can wait for.
-  const bool phasingLike = weak || LooksLikePhasing(mark);
-  if (phasingLike && !weak) {
-    AddPhasingLine(mark);
-    run_.pictureFrom = -1;
-    run_.pictureLines = 0;
-  } else {
+  // The picture starts with the first line unlike the phasing before it:
+  // clearly darker, or varying more than the phasing's noise, line after
+  // line. A chart of thin black curves on white is hardly darker, but
+  // varies more; in deep noise only the sum over several lines shows it.
+  // Weak lines decide nothing, until there have been more than the history
+  // can wait for.
+  if (weak) {
     if (run_.pictureFrom < 0) run_.pictureFrom = line;
-    if (!weak) ++run_.pictureLines;
+    ++run_.weakLines;
+  } else {
+    const bool darker = run_.phasingRest - SyncSense(mark.restLevel) >= kPhasingDarker;
+    const double ratio = NoiseRatio(mark);
+    run_.excess = std::max(0.0, run_.excess + std::min(ratio - 1, kExcessCap) - kExcessDrift);
+    if (!darker && run_.excess == 0) {
+      AddPhasingLine(mark);
+      run_.pictureFrom = -1;
+      run_.pictureLines = 0;
+      run_.weakLines = 0;
+    } else {
+      if (run_.pictureFrom < 0) run_.pictureFrom = line;
+      if (darker || ratio >= kPhasingNoiseSpread) ++run_.pictureLines;
+    }
   }
-  const bool decided = run_.pictureFrom >= 0 && (run_.pictureLines >= kPictureLinesToConfirm ||
-                                                 line - run_.pictureFrom >= kUndecidedLines);
+  const bool decided = run_.pictureFrom >= 0 &&
+                       (run_.pictureLines >= kPictureLinesToConfirm ||
+                        run_.excess >= kExcessToConfirm || run_.weakLines >= kUndecidedLines);
   // However the lines alternate, a run ends after as many lines as the
   // longest phasing, so the marks kept stay within what Reset reserved.
   if (decided || line >= kMaxPhasingLines)

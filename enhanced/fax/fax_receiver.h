@@ -43,6 +43,8 @@ class FaxReceiver final : public Receiver {
     double phasingNoise = 0;   // mean rest variance x discriminator power of those
     int64_t pictureFrom = -1;  // the first line since the last phasing line
     int pictureLines = 0;      // lines since then that look like picture
+    int weakLines = 0;         // and that are too weak to tell
+    double excess = 0;         // summed variance excess since then
   };
   struct RunMark {
     int64_t line = 0;
@@ -55,7 +57,8 @@ class FaxReceiver final : public Receiver {
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
   void FollowPhasing(int64_t line, const MarkReading& mark, bool weak);
   void AddPhasingLine(const MarkReading& mark);
-  bool LooksLikePhasing(const MarkReading& mark) const;
+  // Variance of the rest against what noise alone gives a phasing line.
+  double NoiseRatio(const MarkReading& mark) const;
   // The best mark in [from, to], a phasing line only where phasing is expected.
   MarkReading ReadMark(int64_t from, int64_t to) const;
   // A level as bright as the gap of a mark is 1, as dark as its pulse 0.
