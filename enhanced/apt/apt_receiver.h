@@ -25,10 +25,12 @@ namespace tolma::enhanced::apt {
 // that fit over the lines on both sides, so noise on one sync moves nothing
 // and the clock error is followed without any correction factor. Lines wait
 // for the measurements of a few lines after them; through a fade they are
-// carried on the fit and placed once the syncs come back. The telemetry
-// frame read from the placed lines gives the channel ids and, when asked,
-// each channel's white and black; the lines are smoothed across by as much
-// as the noise measured in their flat parts asks.
+// carried on the fit and placed once the syncs come back, and a lock found
+// again after a longer fade goes on with the same line numbers, so rows
+// keep their time. The telemetry frame read from the placed lines gives the
+// channel ids and, when asked, each channel's white and black (the lines
+// then wait for the first frame's wedges); the lines are smoothed across by
+// as much as the noise measured in their flat parts asks.
 class AptReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
