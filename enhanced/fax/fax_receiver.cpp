@@ -57,8 +57,10 @@ constexpr double kTrackScore = 0.25;
 // A line whose discriminator power falls below this share of the usual is
 // faded: its mark, whatever it shows, is not measured.
 constexpr double kFadedPower = 0.2;
-// Lines measured ahead of the line placed, so the fit sees both sides of it.
-constexpr int kLookahead = 4;
+// Lines measured ahead of the line placed, so the fit sees both sides of
+// it; as many as this keeps the first lines after the phasing, placed when
+// few picture marks are in, straight with the rest.
+constexpr int kLookahead = 10;
 // The weight left to a mark after one more line: about a hundred lines count.
 constexpr double kKeep = 0.99;
 // How far a mark may lie from where it is expected, as a share of the line.
