@@ -65,6 +65,12 @@ constexpr int kMaxGapLines = 240;
 constexpr double kMostSmoothing = 0.25;
 constexpr double kDetail = 0.05;
 constexpr double kNoiseFollow = 1.0 / 8;
+// The video low pass rounds the finest detail, which a clean signal can
+// have back: each word gains s times its difference from its neighbours'
+// mean, s = kMostSharpening m / (n + m) with m = kSharpenNoise, so that the
+// boost fades out as the noise variance n grows.
+constexpr double kMostSharpening = 1;
+constexpr double kSharpenNoise = 0.002;
 // Lines held for the first wedges 8 and 9 when normalising: a frame, then
 // wedges 1-9 of the next and the wedge more that confirms it.
 constexpr int kWaitLines = kFrameLines + (kBlackWedge + 2) * kLinesPerWedge;
@@ -75,6 +81,17 @@ constexpr std::array<int, 4> kFlatStarts = {kSyncWords, kTelemetryStart, kChanne
                                             kChannelWords + kTelemetryStart};
 constexpr std::array<int, 4> kFlatWords = {kSpaceWords, kTelemetryWords, kSpaceWords,
                                            kTelemetryWords};
+
+// x[w] + s (x[w] - (x[w - 1] + x[w + 1]) / 2) for every word but the two ends.
+void SharpenWords(float s, std::span<float> levels) {
+  if (levels.size() < 3) return;
+  float previous = levels[0];
+  for (size_t w = 1; w + 1 < levels.size(); ++w) {
+    const float current = levels[w];
+    levels[w] = current + s * (current - (previous + levels[w + 1]) / 2);
+    previous = current;
+  }
+}
 
 // The variance of the levels about their mean in each flat part of a line.
 double FlatNoise(std::span<const float> levels) {
@@ -339,6 +356,8 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
     const double noise = FlatNoise(levels_);
     noise_ = noise_ < 0 ? noise : noise_ + (noise - noise_) * kNoiseFollow;
   }
+  SharpenWords(static_cast<float>(kMostSharpening * kSharpenNoise / (noise_ + kSharpenNoise)),
+               std::span<float>(levels_).first(static_cast<size_t>(received)));
   const double a = kMostSmoothing * noise_ / (noise_ + kDetail * kDetail);
   status_.lineSamples = fit.period;
   status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
