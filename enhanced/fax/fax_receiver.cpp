@@ -369,20 +369,23 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     return false;
   }
   ++nextEmit_;
-  if (!history_.Holds(start, finish)) return true;
-  const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
-  const double step = period / static_cast<double>(levels_.size());
   // levels_ still holds the line above: where the signal has faded, and at a
-  // noise click, the picture is carried down from it in proportion.
-  const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
-  LevelHistory::Point a = history_.PointAt(start);
-  for (size_t x = 0; x < levels_.size(); ++x) {
-    const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
-    const double level = LevelHistory::MeanLevel(a, b) - offset;
-    const double power = LevelHistory::MeanPower(a, b);
-    const double weight = power < trusted ? power / trusted : 1;
-    levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
-    a = b;
+  // noise click, the picture is carried down from it in proportion; a line
+  // the history no longer holds is the line above, so every row keeps its
+  // time.
+  if (history_.Holds(start, finish)) {
+    const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
+    const double step = period / static_cast<double>(levels_.size());
+    const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
+    LevelHistory::Point a = history_.PointAt(start);
+    for (size_t x = 0; x < levels_.size(); ++x) {
+      const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
+      const double level = LevelHistory::MeanLevel(a, b) - offset;
+      const double power = LevelHistory::MeanPower(a, b);
+      const double weight = power < trusted ? power / trusted : 1;
+      levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
+      a = b;
+    }
   }
   PlacedLine line;
   line.levels = levels_.data();

@@ -19,7 +19,8 @@ namespace tolma::enhanced::fax {
 // one straight fit over all of them gives the line starts, so the clock
 // error of the recording is measured and taken out and a fade only costs the
 // marks it hides. The tuning offset is read from the black and white of the
-// marks and taken off the levels.
+// marks and taken off the levels; where the signal fades the picture is
+// carried down from the line above; the stop tone ends the picture.
 class FaxReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
