@@ -297,10 +297,13 @@ void FaxReceiver::Lock(int64_t firstLine) {
       first.mark.position + nominalPeriod_ * static_cast<double>(firstLine - first.line);
   clock_.Reset(origin, nominalPeriod_, kKeep);
   const int64_t lastLine = runMarks_.back().line;
-  for (const RunMark& m : runMarks_) {
-    const double weight = m.mark.score * std::pow(kKeep, static_cast<double>(lastLine - m.line));
-    clock_.Add(m.line - firstLine, m.mark.position, weight);
-    Learn(m.mark, weight);
+  // The first mark is the one the search found: what comes before it is no
+  // line (the start tone, or noise), which skews where it seems to start,
+  // so it places the grid but does not count in the fit.
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    const double weight = m->mark.score * std::pow(kKeep, static_cast<double>(lastLine - m->line));
+    clock_.Add(m->line - firstLine, m->mark.position, weight);
+    Learn(m->mark, weight);
   }
   referencePower_ = run_.power;
   nextMeasure_ = run_.line + 1 - firstLine;

@@ -119,6 +119,17 @@ TEST(FaxReceiver, AChartOfThinLinesIsPictureNotPhasingOrStopTone) {
   }
 }
 
+TEST(FaxReceiver, WithoutPhasingTheMarksGiveTheFirstLine) {
+  for (const std::optional<double> snrDb : {std::optional<double>(), std::optional<double>(5)}) {
+    SCOPED_TRACE(testing::Message() << "snr " << snrDb.value_or(99) << " dB in band, seed 13");
+    synth::WefaxOptions o = Transmission(30, snrDb, 13);
+    o.phasingLines = 0;
+    const synth::Recording r = synth::SynthesiseWefax(o);
+    const Decoded d = Decode(r.samples, FaxParameters());
+    ExpectLinesAt(d.lines, r, 2 * kPixel);
+  }
+}
+
 TEST(FaxReceiver, EveryLineRate) {
   for (const int lpm : {60, 90, 240}) {
     SCOPED_TRACE(testing::Message() << lpm << " LPM, 10 dB in band, seed 4");
