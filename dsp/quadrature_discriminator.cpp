@@ -68,6 +68,27 @@ std::complex<float> Dot(const float* ta, const float* a, const float* tb, const 
   return {(r0 + r1) + (r2 + r3), (i0 + i1) + (i2 + i3)};
 }
 
+// The complex band pass over a window of 2 half + 1 samples, oldest first,
+// whose taps (given for the older half and the middle) are the mirror image
+// of each other's conjugate: the real parts pair the samples' sums, the
+// imaginary parts their differences, which halves the multiplications.
+std::complex<float> FoldedDot(const float* re, const float* im, const float* w, size_t half) {
+  const float* mirror = w + 2 * half;
+  float r0 = 0, r1 = 0, i0 = 0, i1 = 0;
+  size_t k = 0;
+  for (; k + 2 <= half; k += 2) {
+    r0 += re[k] * (w[k] + mirror[-static_cast<std::ptrdiff_t>(k)]);
+    i0 += im[k] * (w[k] - mirror[-static_cast<std::ptrdiff_t>(k)]);
+    r1 += re[k + 1] * (w[k + 1] + mirror[-static_cast<std::ptrdiff_t>(k + 1)]);
+    i1 += im[k + 1] * (w[k + 1] - mirror[-static_cast<std::ptrdiff_t>(k + 1)]);
+  }
+  for (; k < half; ++k) {
+    r0 += re[k] * (w[k] + mirror[-static_cast<std::ptrdiff_t>(k)]);
+    i0 += im[k] * (w[k] - mirror[-static_cast<std::ptrdiff_t>(k)]);
+  }
+  return {(r0 + r1) + re[half] * w[half], i0 + i1};
+}
+
 // Writes x into both copies of the ring slot; returns the contiguous window
 // that ends with it, oldest first.
 const float* Push(std::vector<float>& ring, size_t position, size_t length, float x) {
@@ -117,21 +138,25 @@ QuadratureDiscriminator::QuadratureDiscriminator(QuadratureDiscriminatorDesign d
   if (design_.decimation < 1 || !(design_.sampleRate > 0) || design_.channelTaps.empty())
     throw std::invalid_argument(
         "QuadratureDiscriminator: decimation, sample rate or taps out of range");
+  const std::vector<float>& h = design_.channelTaps;
+  const size_t length = h.size();
+  if (length % 2 == 0 || !std::equal(h.begin(), h.end(), h.rbegin()))
+    throw std::invalid_argument("QuadratureDiscriminator: channel taps must be odd and symmetric");
   // Mixing down and low-passing the mix is the same as one complex band pass
-  // h[k] e^(j w k) over the real input followed by the mixer e^(-j w n). The
-  // lag product of two outputs d samples apart keeps only the mixer's
-  // constant e^(-j w d), so no mixer runs at all, and the band pass is only
-  // evaluated where an output is due.
-  const size_t length = design_.channelTaps.size();
+  // h[k] e^(j w (k - half)) over the real input followed by the mixer
+  // e^(-j w (n - half)). The lag product of two outputs d samples apart keeps
+  // only the mixer's constant e^(-j w d), so no mixer runs at all, and the
+  // band pass is only evaluated where an output is due.
+  const size_t half = length / 2;
   const double turnsPerSample = design_.centreHz / design_.sampleRate;
-  channelI_.resize(length);
-  channelQ_.resize(length);
-  for (size_t k = 0; k < length; ++k) {
-    // Reversed, so the oldest sample of the window meets the last tap.
-    const double turns = turnsPerSample * static_cast<double>(k);
-    const double h = design_.channelTaps[k];
-    channelI_[length - 1 - k] = static_cast<float>(h * SinTurns(turns + 0.25));
-    channelQ_[length - 1 - k] = static_cast<float>(h * SinTurns(turns));
+  channelI_.resize(half + 1);
+  channelQ_.resize(half + 1);
+  for (size_t i = 0; i <= half; ++i) {
+    // Window position i (oldest first) meets tap length - 1 - i, which lies
+    // half - i after the middle.
+    const double turns = turnsPerSample * static_cast<double>(half - i);
+    channelI_[i] = static_cast<float>(h[i] * SinTurns(turns + 0.25));
+    channelQ_[i] = static_cast<float>(h[i] * SinTurns(turns));
   }
   const double lagTurns = -turnsPerSample * design_.decimation;
   lagRotation_ = {static_cast<float>(SinTurns(lagTurns + 0.25)),
@@ -150,13 +175,13 @@ void QuadratureDiscriminator::Reset() {
 }
 
 bool QuadratureDiscriminator::Step(float x, float& hz) {
-  const size_t length = channelI_.size();
+  const size_t length = design_.channelTaps.size();
   const float* window = Push(input_, inputPosition_, length, x);
   inputPosition_ = Next(inputPosition_, length);
   if (++phase_ < design_.decimation) return false;
   phase_ = 0;
   const std::complex<float> banded =
-      Dot(channelI_.data(), window, channelQ_.data(), window, length);
+      FoldedDot(channelI_.data(), channelQ_.data(), window, channelI_.size() - 1);
   const std::complex<float> product = NextProduct(banded) * lagRotation_;
   power_ = std::sqrt(product.real() * product.real() + product.imag() * product.imag());
   const double outputRate = design_.sampleRate / design_.decimation;
@@ -188,7 +213,7 @@ double QuadratureDiscriminator::Delay() const {
   // The output is made on the last input of its group; the channel filter
   // lags by half its length, the lag product sits half an output step back
   // and the smoothing lags by half its length in output steps.
-  return (static_cast<double>(channelI_.size()) - 1) / 2 + d / 2.0 +
+  return (static_cast<double>(design_.channelTaps.size()) - 1) / 2 + d / 2.0 +
          d * (static_cast<double>(smoothingTaps_.size()) - 1) / 2;
 }
 

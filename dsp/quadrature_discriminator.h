@@ -12,7 +12,7 @@ struct QuadratureDiscriminatorDesign {
   double centreHz = 0;               // mixing frequency: a tone here reads as centreHz
   double sampleRate = 0;             // of the input, Hz
   int decimation = 1;                // input samples per output, >= 1
-  std::vector<float> channelTaps;    // low pass at the input rate, over the mixed signal
+  std::vector<float> channelTaps;    // low pass at the input rate, odd and symmetric
   std::vector<float> smoothingTaps;  // low pass at the output rate, over the lag product
 };
 
@@ -54,7 +54,8 @@ class QuadratureDiscriminator {
   std::complex<float> NextProduct(std::complex<float> banded);
 
   QuadratureDiscriminatorDesign design_;
-  // The channel as a complex band pass at the centre, reversed for the dot products.
+  // The channel as a complex band pass at the centre, for the older half of
+  // the window and its middle.
   std::vector<float> channelI_, channelQ_;
   std::vector<float> smoothingTaps_;  // reversed
   // Doubled rings, so every dot product reads one contiguous run.

@@ -83,6 +83,13 @@ TEST(QuadratureDiscriminator, RefusesDesignsThatCannotBeBuilt) {
   EXPECT_THROW(DesignQuadratureDiscriminator(1900, 1200, 1200, kRate, 0), std::invalid_argument);
   EXPECT_THROW(DesignQuadratureDiscriminator(1900, 1200, -1, kRate, 2), std::invalid_argument);
   EXPECT_THROW(DesignQuadratureDiscriminator(NAN, 1200, 1200, kRate, 2), std::invalid_argument);
+  // The channel is folded on its middle tap.
+  for (const std::vector<float>& taps :
+       {std::vector<float>{0.5f, 0.5f}, std::vector<float>{0.2f, 0.5f, 0.3f}}) {
+    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator(1900, 1200, 1200, kRate, 2);
+    d.channelTaps = taps;
+    EXPECT_THROW(QuadratureDiscriminator{d}, std::invalid_argument);
+  }
 }
 
 }  // namespace
