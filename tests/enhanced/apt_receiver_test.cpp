@@ -10,48 +10,24 @@
 #include <vector>
 
 #include "dsp/gaussian_noise.h"
+#include "support/receiver_run.h"
 #include "support/similarity.h"
 #include "synth/apt_signal.h"
 
 namespace tolma::enhanced::apt {
 namespace {
 
-struct Collected final : LineSink {
-  std::vector<std::vector<float>> rows;
-  std::vector<int64_t> starts;
-  void Line(const PlacedLine& line) override {
-    rows.emplace_back(line.levels, line.levels + line.count);
-    starts.push_back(line.startSample);
-  }
-};
-
-struct Decoded {
-  Collected lines;
-  ReceiverStatus status;
-  std::string values;
-};
+using test::Collected;
+using test::Decoded;
 
 Decoded Decode(const std::vector<float>& samples, size_t block = 8192,
                ReceiverOptions options = {}) {
   AptReceiver receiver;
-  receiver.Reset(config::ParameterSet{}, options);
-  Decoded d;
-  for (size_t i = 0; i < samples.size(); i += block) {
-    const size_t n = std::min(block, samples.size() - i);
-    receiver.Process(samples.data() + i, static_cast<int32_t>(n), d.lines);
-  }
-  receiver.Flush(d.lines);
-  d.status = receiver.Status();
-  d.values = receiver.ValuesText();
-  return d;
+  return test::RunReceiver(receiver, config::ParameterSet{}, options, samples, block);
 }
 
-// Correlation of the placed lines, clipped as a picture clips them, with the truth.
 double Similarity(const Collected& lines, const synth::GreyPicture& truth) {
-  test::LevelImage image{truth.width, static_cast<int>(lines.rows.size()), {}};
-  for (const auto& row : lines.rows)
-    for (float v : row) image.v.push_back(std::clamp(static_cast<double>(v), 0.0, 1.0));
-  return test::AlignedCorrelation(image, test::TruthLevels(truth, truth.width));
+  return test::PlacedSimilarity(lines, truth, truth.width);
 }
 
 // Every line placed, none before or after, each within `samples` of its start.
