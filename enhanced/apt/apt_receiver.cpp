@@ -58,12 +58,6 @@ constexpr int kLeadSamples = kMarginSamples + 2 * kPeakWindow;
 // either side put them: through a long fade the picture's rows keep their
 // time. Past this, the signal is taken for a new pass.
 constexpr int kMaxGapLines = 240;
-// The smoothing across lines: a = kMostSmoothing n / (n + kDetail^2) for a
-// noise variance n, a Wiener-like weight that is next to nothing on a clean
-// signal and [1 2 1] / 4 in deep noise. kDetail is the level difference,
-// in contrast units, that neighbouring lines of a picture typically show.
-constexpr double kMostSmoothing = 0.25;
-constexpr double kDetail = 0.05;
 constexpr double kNoiseFollow = 1.0 / 8;
 // The video low pass rounds the finest detail, which a clean signal can
 // have back: each word gains s times its difference from its neighbours'
@@ -109,6 +103,11 @@ double FlatNoise(std::span<const float> levels) {
   return sum / static_cast<double>(kFlatStarts.size());
 }
 
+// One line's noise into a running average that is -1 before any.
+void FollowNoise(double noise, double& average) {
+  average = average < 0 ? noise : average + (noise - average) * kNoiseFollow;
+}
+
 }  // namespace
 
 void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
@@ -118,7 +117,7 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   smoother_.Reset(kWordsPerLine);
   waitForWedges_ = normalise_;
   waiting_.Reset(kWordsPerLine, normalise_ ? kWaitLines : 0);
-  noise_ = -1;
+  noise_ = sharpenedNoise_ = -1;
   CoherentDemodulatorDesign design =
       DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
   nominalPeriod_ = kSampleRate / kLinesPerSecond;
@@ -352,17 +351,16 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
     }
   }
   telemetry_.AddLine(levels_);
-  if (received == kWordsPerLine) {
-    const double noise = FlatNoise(levels_);
-    noise_ = noise_ < 0 ? noise : noise_ + (noise - noise_) * kNoiseFollow;
-  }
+  if (received == kWordsPerLine) FollowNoise(FlatNoise(levels_), noise_);
   SharpenWords(static_cast<float>(kMostSharpening * kSharpenNoise / (noise_ + kSharpenNoise)),
                std::span<float>(levels_).first(static_cast<size_t>(received)));
-  const double a = kMostSmoothing * noise_ / (noise_ + kDetail * kDetail);
+  // The smoothing weighs the noise as sharpened.
+  if (received == kWordsPerLine) FollowNoise(FlatNoise(levels_), sharpenedNoise_);
   status_.lineSamples = fit.period;
   status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
-  if (const auto ready = smoother_.Push(levels_, received,
-                                        static_cast<int64_t>(std::ceil(start)) - kLeadSamples, a))
+  if (const auto ready =
+          smoother_.Push(levels_, received, static_cast<int64_t>(std::ceil(start)) - kLeadSamples,
+                         std::max(sharpenedNoise_, 0.0)))
     Emit(*ready, sink);
 }
 

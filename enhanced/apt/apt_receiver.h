@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "enhanced/apt/adaptive_smoother.h"
 #include "enhanced/apt/coherent_demodulator.h"
 #include "enhanced/apt/level_history.h"
 #include "enhanced/apt/line_fit.h"
@@ -13,7 +14,6 @@
 #include "enhanced/apt/sync_correlator.h"
 #include "enhanced/apt/sync_search.h"
 #include "enhanced/apt/telemetry_reader.h"
-#include "enhanced/apt/vertical_smoother.h"
 #include "enhanced/receiver.h"
 
 namespace tolma::enhanced::apt {
@@ -29,8 +29,8 @@ namespace tolma::enhanced::apt {
 // again after a longer fade goes on with the same line numbers, so rows
 // keep their time. The telemetry frame read from the placed lines gives the
 // channel ids and, when asked, each channel's white and black (the lines
-// then wait for the first frame's wedges); the lines are smoothed across by
-// as much as the noise measured in their flat parts asks.
+// then wait for the first frame's wedges); the picture is smoothed by as
+// much as the noise measured in the lines' flat parts asks.
 class AptReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
@@ -65,10 +65,13 @@ class AptReceiver final : public Receiver {
   LineRecord record_;
   std::vector<float> levels_;
   TelemetryReader telemetry_;
-  VerticalSmoother smoother_;
+  AdaptiveSmoother smoother_;
   bool waitForWedges_ = false;
   LineQueue waiting_;
-  double noise_ = -1;  // variance of the levels where the line is flat, averaged; -1 before any
+  // Variance of the levels where the line is flat, averaged, before and after
+  // the sharpening; -1 before any.
+  double noise_ = -1;
+  double sharpenedNoise_ = -1;
   bool normalise_ = false;
   double nominalPeriod_ = 0;
   int64_t samplesIn_ = 0;
