@@ -352,7 +352,10 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   }
   telemetry_.AddLine(levels_);
   if (received == kWordsPerLine) FollowNoise(FlatNoise(levels_), noise_);
-  SharpenWords(static_cast<float>(kMostSharpening * kSharpenNoise / (noise_ + kSharpenNoise)),
+  // Nothing is sharpened before a whole line has measured the noise.
+  const double sharpening =
+      noise_ < 0 ? 0.0 : kMostSharpening * kSharpenNoise / (noise_ + kSharpenNoise);
+  SharpenWords(static_cast<float>(sharpening),
                std::span<float>(levels_).first(static_cast<size_t>(received)));
   // The smoothing weighs the noise as sharpened.
   if (received == kWordsPerLine) FollowNoise(FlatNoise(levels_), sharpenedNoise_);
