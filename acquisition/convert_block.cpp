@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/cpu_clones.h"
 #include "engine/decoder_state.h"
 
 namespace tolma::acquisition {
@@ -18,7 +19,8 @@ bool FloatDivisionIsExact(double divisor) {
 }
 
 template <typename Sample>
-void Divide(const uint8_t* __restrict raw, double divisor, float* __restrict hfData) {
+TOLMA_CPU_CLONES void Divide(const uint8_t* __restrict raw, double divisor,
+                             float* __restrict hfData) {
   if (FloatDivisionIsExact(divisor)) {
     const auto d = static_cast<float>(divisor);
     for (int i = 0; i < engine::kBlockSamples; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/cpu_clones.h"
 #include "base/numeric.h"
 #include "engine/front_end.h"
 
@@ -76,7 +77,7 @@ int16_t Decoder::LineLoop(const float* hfData) {
 // returned) or to the end of the block (kBlockSamples). Nothing in the loop
 // reads a member, so the whole state stays in registers until it returns.
 template <Decoder::Demodulation kDemod, bool kLock>
-int Decoder::RunToLineEnd(const float* hfData, int from) {
+TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
   FrontEnd f = front_;
   std::array<float, 2> products = demod_.productHistory;
   std::array<float, 2> quadratures = demod_.quadratureHistory;
@@ -128,7 +129,7 @@ int Decoder::RunToLineEnd(const float* hfData, int from) {
 // their records, written back before every step that reads the members
 // (line sync, the end of a line, a trace).
 template <Decoder::Demodulation kDemod, bool kLock>
-int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run) {
+TOLMA_CPU_CLONES int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run) {
   // Nothing within a block starts or ends these watches.
   const bool subcarrierWatch = run.Has(RunStartSubcarrier);
   const bool stopToneWatch = run.Has(RunStartTone);

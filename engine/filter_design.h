@@ -1,10 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "base/numeric.h"
 
 namespace tolma::engine {
+
+// Whether y lies strictly within +-flush. One test of |y| rather than two of
+// y: the sign of an audio sample is a coin toss to the branch predictor, and
+// both tests are false for NaN alike.
+inline bool Flushed(float y, double flush) {
+  return std::fabs(static_cast<double>(y)) < flush;
+}
 
 // Two-pole resonator: y = gain x + feedback1 y1 + feedback2 y2. Its peak gain
 // is not normalised; the detectors' fixed levels take it into account.
@@ -49,7 +57,7 @@ struct ResonatorState {
   float Output(const Resonator& r, double x, double flush = 1e-4) const {
     float y = F(r.gain * x + r.feedback1 * static_cast<double>(y1) +
                 r.feedback2 * static_cast<double>(y2));
-    if (y > -flush && y < flush) y = 0;
+    if (Flushed(y, flush)) y = 0;
     return y;
   }
   void Shift(float y) {
@@ -69,7 +77,7 @@ struct ResonatorState {
 inline void BlockDc(float x, float& previousInput, float& y, double gain, double feedback,
                     double flush) {
   y = F(gain * (static_cast<double>(x) - previousInput) + feedback * y);
-  if (y > -flush && y < flush) y = 0;
+  if (Flushed(y, flush)) y = 0;
   previousInput = x;
 }
 

@@ -40,13 +40,15 @@ inline void PhaseLock(FrontEnd& f, float y, float y1, bool correctFrequency) {
   f.carrierPhase = F(crossing + error * f.pllCoefficient);
 }
 
-// The RMS value of the subcarrier.
+// The RMS value of the subcarrier. The square root of a float taken in float
+// is the double one rounded to float: double carries more than 2 x 24 + 2
+// bits, so rounding twice cannot differ from rounding once.
 inline float EnvelopeDemodulator(float acSample, const EnvelopeFilterTaps& taps,
                                  std::array<float, 2>& products) {
   const double p = static_cast<double>(acSample) * acSample;
   float power = F(taps.Apply(p, products));
   if (power < 1e-6) power = 0;
-  return F(std::sqrt(static_cast<double>(power)));
+  return std::sqrt(power);
 }
 
 // The clock's sine at table step k of its period of 1024 steps: the table

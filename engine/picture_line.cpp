@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "base/cpu_clones.h"
 #include "base/numeric.h"
 #include "engine/decoder.h"
 
@@ -35,8 +36,8 @@ double IndexTop(int16_t highest) {
 }
 
 // Over whole groups of pixels, so that no group is left to scalar code.
-void ToIndices(const double* __restrict levels, int groups, double characteristic, double scale,
-               double top, int32_t* __restrict indices) {
+TOLMA_CPU_CLONES void ToIndices(const double* __restrict levels, int groups, double characteristic,
+                                double scale, double top, int32_t* __restrict indices) {
   const double linear = 1 - characteristic;
   for (int g = 0; g < groups; ++g) {
     for (int j = 0; j < RowScratch::kLanes; ++j) {
@@ -46,8 +47,8 @@ void ToIndices(const double* __restrict levels, int groups, double characteristi
   }
 }
 
-void ToColourIndices(const double* __restrict colours, int groups, double scale, double top,
-                     int32_t* __restrict indices) {
+TOLMA_CPU_CLONES void ToColourIndices(const double* __restrict colours, int groups, double scale,
+                                      double top, int32_t* __restrict indices) {
   for (int g = 0; g < groups; ++g) {
     for (int j = 0; j < RowScratch::kLanes; ++j) {
       const int x = g * RowScratch::kLanes + j;
@@ -80,7 +81,7 @@ struct RowWriter {
 // calibration). The mapping is read into locals first: a byte store into the
 // row may alias anything, and would make every pixel read it again.
 template <bool kColour, bool kTwoChannels, bool kPacked, bool kCalib>
-void WritePixels(const RowWriter& w) {
+TOLMA_CPU_CLONES void WritePixels(const RowWriter& w) {
   const float* const L = w.L;
   const int32_t* const starts1 = w.starts1;
   const int32_t* const starts2 = w.starts2;

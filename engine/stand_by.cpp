@@ -52,11 +52,11 @@ float StartToneEnvelope(float blocked, int i, StandByFilters& f, FmValues& fm,
   if constexpr (!kFm) {
     const double p = static_cast<double>(blocked) * blocked;
     const float power = F(taps.Apply(p, f.squares) + 1e-8);
-    return F(std::sqrt(static_cast<double>(power)));
+    return std::sqrt(power);
   } else {
     const float m = fm.Step(F(blocked + Dither(i)), scale);
     f.removed = F(0.96 * f.removed + 0.98 * (static_cast<double>(m) - f.previousLevel));
-    if (f.removed > -1e-8 && f.removed < 1e-8) f.removed = 0;
+    if (Flushed(f.removed, 1e-8)) f.removed = 0;
     f.previousLevel = m;
     return f.removed;
   }
