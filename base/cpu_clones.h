@@ -1,15 +1,16 @@
 #pragma once
 
-// The hottest sample and pixel loops are compiled twice, for baseline x86-64
-// and for x86-64-v3, and the loader picks the one the processor runs: the VEX
-// encoding needs no register copies or dependency breakers around the scalar
-// conversions, about a sixth fewer instructions a sample. Neither clone may
-// contract or reorder floating-point operations (-ffp-contract=off, no fast
-// math), so both give every bit the same. The sanitizer build keeps only the
-// baseline, so that the tests run that one too.
+// The hottest sample and pixel loops are compiled for baseline x86-64, for
+// x86-64-v3 and for x86-64-v4, and the loader picks the one the processor
+// runs: the VEX encoding needs no register copies or dependency breakers
+// around the scalar conversions, and v4's 32 registers keep a loop's whole
+// state out of memory. No clone may contract or reorder floating-point
+// operations (-ffp-contract=off, no fast math), so all give every bit the
+// same. The sanitizer build keeps only the baseline, so that the tests run
+// that one too.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__)
-#define TOLMA_CPU_CLONES [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#define TOLMA_CPU_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
 #else
 #define TOLMA_CPU_CLONES
 #endif

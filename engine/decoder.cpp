@@ -9,6 +9,13 @@
 namespace tolma::engine {
 namespace {
 
+std::array<double, 2> Widen(const std::array<float, 2>& h) {
+  return {h[0], h[1]};
+}
+std::array<float, 2> Narrow(const std::array<double, 2>& h) {
+  return {F(h[0]), F(h[1])};
+}
+
 // Field by field rather than as one assignment, so that the compiler keeps
 // the sample loop's copy in registers instead of in memory.
 void CopyFrontEnd(const FrontEnd& from, FrontEnd& to) {
@@ -76,11 +83,16 @@ int16_t Decoder::LineLoop(const float* hfData) {
 // From sample `from` on, up to the sample that ends the line (its index is
 // returned) or to the end of the block (kBlockSamples). Nothing in the loop
 // reads a member, so the whole state stays in registers until it returns.
+// The values that several steps read are held as doubles, each exactly the
+// float the records hold: converted once when made, not at every use.
 template <Decoder::Demodulation kDemod, bool kLock>
 TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
   FrontEnd f = front_;
-  std::array<float, 2> products = demod_.productHistory;
-  std::array<float, 2> quadratures = demod_.quadratureHistory;
+  double previousInput = f.previousInput;
+  double acSample = f.acSample;
+  ResonatorHistory<double> subcarrier(f.subcarrier);
+  std::array<double, 2> products = Widen(demod_.productHistory);
+  std::array<double, 2> quadratures = Widen(demod_.quadratureHistory);
   FmValues fm(demod_);
   int32_t fill = lineFill_;
   float* const line = lineBuffer_.data();
@@ -92,23 +104,23 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
 
   int i = from;
   for (; i < kBlockSamples; ++i) {
-    BlockDc(hfData[i], f.previousInput, f.acSample, 0.95, 0.9, 1e-6);
+    const float ac = BlockDc(hfData[i], previousInput, acSample, 0.95, 0.9, 1e-6);
     AdvanceClock(f);
     if constexpr (kLock) {
-      const float y1 = f.subcarrier.y1;
-      const float y = f.subcarrier.Output(resonatorTaps, f.acSample);
+      const double y1 = subcarrier.y1;
+      const float y = subcarrier.Output(resonatorTaps, acSample);
       f.carrierOut = y;
-      if (y1 < 0 && y >= 0) PhaseLock(f, y, y1, true);
-      f.subcarrier.Shift(y);
+      if (y1 < 0 && y >= 0) PhaseLock(f, y, F(y1), true);
+      subcarrier.Shift(y);
     }
 
     if constexpr (kDemod == Demodulation::Fm) {
-      f.demodOut = fm.Step(f.acSample, fmScale);
+      f.demodOut = fm.Step(ac, fmScale);
     } else if constexpr (kDemod == Demodulation::Envelope) {
-      f.demodOut = EnvelopeDemodulator(f.acSample, envelopeTaps, products);
+      f.demodOut = EnvelopeDemodulator(acSample, envelopeTaps, products);
     } else {
       f.demodOut = SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
-          sineTable, f.carrierPhase, f.acSample, envelopeTaps, products, quadratures);
+          sineTable, f.carrierPhase, acSample, envelopeTaps, products, quadratures);
     }
 
     if (fill >= 0 && fill < kLineBufferLimit) {
@@ -117,9 +129,12 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
     }
     if (f.linePosition >= lineLength) break;
   }
+  f.previousInput = F(previousInput);
+  f.acSample = F(acSample);
+  f.subcarrier = ResonatorState(subcarrier);
   front_ = f;
-  demod_.productHistory = products;
-  demod_.quadratureHistory = quadratures;
+  demod_.productHistory = Narrow(products);
+  demod_.quadratureHistory = Narrow(quadratures);
   if constexpr (kDemod == Demodulation::Fm) fm.StoreIn(demod_);
   lineFill_ = fill;
   return i;

@@ -1,17 +1,27 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "base/numeric.h"
 
 namespace tolma::engine {
 
+// The least float at or above a positive bound: a float lies below the bound
+// exactly when it lies below this, for no float lies between the two.
+constexpr float FloatAtOrAbove(double bound) {
+  const auto f = static_cast<float>(bound);
+  return static_cast<double>(f) >= bound ? f : std::bit_cast<float>(std::bit_cast<uint32_t>(f) + 1);
+}
+
 // Whether y lies strictly within +-flush. One test of |y| rather than two of
-// y: the sign of an audio sample is a coin toss to the branch predictor, and
-// both tests are false for NaN alike.
+// y, since the sign of an audio sample is a coin toss to the branch
+// predictor, and in float, so that y need not be converted for it; both
+// tests are false for NaN alike.
 inline bool Flushed(float y, double flush) {
-  return std::fabs(static_cast<double>(y)) < flush;
+  return std::fabs(y) < FloatAtOrAbove(flush);
 }
 
 // Two-pole resonator: y = gain x + feedback1 y1 + feedback2 y2. Its peak gain
@@ -28,8 +38,10 @@ struct EnvelopeFilterTaps {
   float outer = 0;
   float centre = 0;
 
-  // The output for x; `history` holds the last two inputs and moves on.
-  double Apply(double x, std::array<float, 2>& history) const {
+  // The output for x; `history` holds the last two inputs and moves on (as
+  // floats, or as doubles holding float values: see ResonatorHistory).
+  template <typename Real>
+  double Apply(double x, std::array<Real, 2>& history) const {
     const double y = outer * x + centre * static_cast<double>(history[0]) +
                      outer * static_cast<double>(history[1]);
     history[1] = history[0];
@@ -49,9 +61,17 @@ double ResonatorGainAt(const Resonator& r, double hz, double sampleRate);
 
 // The history of one resonator and its step, with the flush of tiny outputs
 // that keeps silence from leaving the filter running on ever smaller numbers.
-struct ResonatorState {
-  float y1 = 0;
-  float y2 = 0;
+// The records hold floats; a sample loop holds the same values as doubles,
+// each converted once when it is made rather than at every use.
+template <typename Real>
+struct ResonatorHistory {
+  Real y1 = 0;
+  Real y2 = 0;
+
+  ResonatorHistory() = default;
+  template <typename Other>
+  explicit ResonatorHistory(const ResonatorHistory<Other>& h)
+      : y1(static_cast<Real>(h.y1)), y2(static_cast<Real>(h.y2)) {}
 
   // The new output, flushed, without shifting the history.
   float Output(const Resonator& r, double x, double flush = 1e-4) const {
@@ -71,14 +91,19 @@ struct ResonatorState {
     return y;
   }
 };
+using ResonatorState = ResonatorHistory<float>;
 
 // One step of a DC blocker: y = gain (x - the previous input) + feedback y,
-// flushed to 0 near 0.
-inline void BlockDc(float x, float& previousInput, float& y, double gain, double feedback,
-                    double flush) {
-  y = F(gain * (static_cast<double>(x) - previousInput) + feedback * y);
-  if (Flushed(y, flush)) y = 0;
+// flushed to 0 near 0. The state is floats, or doubles holding float values;
+// returns the new y.
+template <typename Real>
+inline float BlockDc(float x, Real& previousInput, Real& y, double gain, double feedback,
+                     double flush) {
+  float out = F(gain * (static_cast<double>(x) - previousInput) + feedback * y);
+  if (Flushed(out, flush)) out = 0;
+  y = out;
   previousInput = x;
+  return out;
 }
 
 }  // namespace tolma::engine

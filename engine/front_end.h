@@ -43,11 +43,12 @@ inline void PhaseLock(FrontEnd& f, float y, float y1, bool correctFrequency) {
 // The RMS value of the subcarrier. The square root of a float taken in float
 // is the double one rounded to float: double carries more than 2 x 24 + 2
 // bits, so rounding twice cannot differ from rounding once.
-inline float EnvelopeDemodulator(float acSample, const EnvelopeFilterTaps& taps,
-                                 std::array<float, 2>& products) {
+template <typename Real>
+inline float EnvelopeDemodulator(double acSample, const EnvelopeFilterTaps& taps,
+                                 std::array<Real, 2>& products) {
   const double p = static_cast<double>(acSample) * acSample;
   float power = F(taps.Apply(p, products));
-  if (power < 1e-6) power = 0;
+  if (power < FloatAtOrAbove(1e-6)) power = 0;
   return std::sqrt(power);
 }
 
@@ -62,12 +63,12 @@ inline double ClockSine(const float* table, int64_t k) {
 // The signal times the clock's sine (and cosine for the magnitude), taken
 // from the table (SineTable().data(), looked up once by the caller). Always
 // inlined: as a call it would keep a loop's state out of registers.
-template <bool kMagnitude>
+template <bool kMagnitude, typename Real>
 [[gnu::always_inline]] inline float SynchronousDemodulator(const float* table, float carrierPhase,
-                                                           float acSample,
+                                                           double acSample,
                                                            const EnvelopeFilterTaps& taps,
-                                                           std::array<float, 2>& products,
-                                                           std::array<float, 2>& quadratures) {
+                                                           std::array<Real, 2>& products,
+                                                           std::array<Real, 2>& quadratures) {
   // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
   const int64_t k = TruncInt32((static_cast<double>(carrierPhase) + 1) * 512);
   const double ac = acSample;
