@@ -6,8 +6,9 @@
 // around the scalar conversions, and v4's 32 registers keep a loop's whole
 // state out of memory. No clone may contract or reorder floating-point
 // operations (-ffp-contract=off, no fast math), so all give every bit the
-// same. The sanitizer build keeps only the baseline, so that the tests run
-// that one too.
+// same. The sanitizer build keeps only the baseline, so that its tests run
+// that one, and tools/run-tests runs the exactness tests under valgrind,
+// whose processor lacks AVX-512, for the v3 clones.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__)
 #define TOLMA_CPU_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
