@@ -46,7 +46,7 @@ inline void PhaseLock(FrontEnd& f, float y, float y1, bool correctFrequency) {
 template <typename Real>
 inline float EnvelopeDemodulator(double acSample, const EnvelopeFilterTaps& taps,
                                  std::array<Real, 2>& products) {
-  const double p = static_cast<double>(acSample) * acSample;
+  const double p = acSample * acSample;
   float power = F(taps.Apply(p, products));
   if (power < FloatAtOrAbove(1e-6)) power = 0;
   return std::sqrt(power);
@@ -71,13 +71,12 @@ template <bool kMagnitude, typename Real>
                                                            std::array<Real, 2>& quadratures) {
   // 64-bit so that a runaway clock (absurd parameters) cannot overflow k + 256.
   const int64_t k = TruncInt32((static_cast<double>(carrierPhase) + 1) * 512);
-  const double ac = acSample;
 
-  const double inPhase = taps.Apply(ClockSine(table, k) * ac, products);
+  const double inPhase = taps.Apply(ClockSine(table, k) * acSample, products);
   if constexpr (!kMagnitude) {
     return F(inPhase);
   } else {
-    const double quadrature = taps.Apply(ClockSine(table, k + 256) * ac, quadratures);
+    const double quadrature = taps.Apply(ClockSine(table, k + 256) * acSample, quadratures);
     return F(std::sqrt(inPhase * inPhase + quadrature * quadrature + 1e-10));
   }
 }

@@ -2,9 +2,13 @@
 // response and against direct-form references written here.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "decoder_fixture.h"
 #include "engine/filter_design.h"
@@ -117,6 +121,57 @@ TEST(ResonatorState, StepIsTheDirectFormWithFlush) {
   EXPECT_GT(flushed, 0);
   EXPECT_EQ(state.y1, 0.0f);
   EXPECT_EQ(state.y2, 0.0f);
+}
+
+// The sample loops test the flush on |y| against a float bound; it must
+// agree with the two-sided test in double everywhere, the bound's neighbours,
+// zeros, infinities and NaN included.
+TEST(Flushed, AgreesWithTheTwoSidedTestInDouble) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const double flush : {1e-8, 1e-6, 1e-4, 0.001}) {
+    const auto f = static_cast<float>(flush);
+    std::vector<float> ys = {0.0f,
+                             -0.0f,
+                             inf,
+                             -inf,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::nextafter(f, 0.0f),
+                             std::nextafter(f, inf),
+                             f};
+    for (size_t k = 0, n = ys.size(); k < n; ++k) ys.push_back(-ys[k]);
+    for (const float y : ys) {
+      EXPECT_EQ(Flushed(y, flush), y > -flush && y < flush) << "y " << y << ", flush " << flush;
+    }
+  }
+}
+
+// The line loop holds the DC blocker's and the resonator's state as doubles;
+// each step must give the same floats as with the float records.
+TEST(ResonatorHistory, DoubleStateStepsAsTheFloatOne) {
+  const Resonator r = DesignResonator(2400, 20, kFs);
+  std::vector<float> x = test::Noise(11, 0.5, 1);
+  x.resize(x.size() + 2000, 0.0f);
+  float previousF = 0, acF = 0;
+  double previousD = 0, acD = 0;
+  ResonatorState stateF;
+  ResonatorHistory<double> stateD;
+  for (size_t n = 0; n < x.size(); ++n) {
+    const float dcF = BlockDc(x[n], previousF, acF, 0.95, 0.9, 1e-6);
+    const float dcD = BlockDc(x[n], previousD, acD, 0.95, 0.9, 1e-6);
+    ASSERT_EQ(dcF, dcD) << "sample " << n;
+    const float yF = stateF.Step(r, acF, 1e-4);
+    const float yD = stateD.Step(r, acD, 1e-4);
+    ASSERT_EQ(yF, yD) << "sample " << n;
+  }
+}
+
+// The envelope takes a float's square root in float: the same as in double
+// rounded to float, over a sweep of every exponent.
+TEST(EnvelopeDemodulator, FloatSquareRootIsTheDoubleOneRounded) {
+  for (uint32_t bits = 0; bits < 0x7f800000u; bits += 4093) {
+    const auto p = std::bit_cast<float>(bits);
+    ASSERT_EQ(std::sqrt(p), static_cast<float>(std::sqrt(static_cast<double>(p)))) << p;
+  }
 }
 
 TEST(DesignEnvelopeFilter, TapsForTheSubcarrier) {
