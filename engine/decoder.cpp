@@ -1,5 +1,6 @@
 #include "engine/decoder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/cpu_clones.h"
@@ -73,54 +74,76 @@ int16_t Decoder::DecodeBlock(const float* hfData, RunStatus& run) {
 
 template <Decoder::Demodulation kDemod, bool kLock>
 int16_t Decoder::LineLoop(const float* hfData) {
-  for (int i = RunToLineEnd<kDemod, kLock>(hfData, 0); i < kBlockSamples;
-       i = RunToLineEnd<kDemod, kLock>(hfData, i + 1)) {
+  LeadFilters lead{front_.previousInput, front_.acSample, front_.subcarrier, 0};
+  ahead_.carrier[0] = front_.subcarrier.y2;
+  ahead_.carrier[1] = front_.subcarrier.y1;
+  for (int i = RunToLineEnd<kDemod, kLock>(hfData, 0, lead); i < kBlockSamples;
+       i = RunToLineEnd<kDemod, kLock>(hfData, i + 1, lead)) {
     if (!EndOfLine(samplesBefore_ + i)) return -1;
   }
   return 0;
 }
 
 // From sample `from` on, up to the sample that ends the line (its index is
-// returned) or to the end of the block (kBlockSamples). Nothing in the loop
-// reads a member, so the whole state stays in registers until it returns.
-// The values that several steps read are held as doubles, each exactly the
-// float the records hold: converted once when made, not at every use.
+// returned) or to the end of the block (kBlockSamples).
+//
+// The DC blocker and the subcarrier resonator read nothing of the clock, and
+// the resonator's chain of dependent steps is what a sample waits for. They
+// run kLead samples ahead of the rest: the clock's branches, which the zero
+// crossings steer and no predictor always gets right, then find their inputs
+// long computed, and a wrong guess no longer stalls that chain.
+//
+// Nothing in the loop reads a member, so the whole state stays in registers
+// until it returns. The values that several steps read are held as doubles,
+// each exactly the float the records hold: converted once when made, not at
+// every use.
 template <Decoder::Demodulation kDemod, bool kLock>
-TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
+TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFilters& lead) {
+  AheadSamples& b = ahead_;
+  double previousInput = lead.previousInput;
+  double acSample = lead.acSample;
+  ResonatorHistory<double> subcarrier(lead.subcarrier);
+  int next = lead.next;
   FrontEnd f = front_;
-  double previousInput = f.previousInput;
-  double acSample = f.acSample;
-  ResonatorHistory<double> subcarrier(f.subcarrier);
   std::array<double, 2> products = Widen(demod_.productHistory);
   std::array<double, 2> quadratures = Widen(demod_.quadratureHistory);
   FmValues fm(demod_);
   int32_t fill = lineFill_;
   float* const line = lineBuffer_.data();
   const float lineLength = cfg_.lineLength;
-  const Resonator resonatorTaps = subcarrierResonator_;
+  const ResonatorTaps<double> resonatorTaps(subcarrierResonator_);
   const EnvelopeFilterTaps envelopeTaps = envelopeFilter_;
   const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
   const float* const sineTable = SineTable().data();
 
+  // Sample `next` through the filters ahead.
+  auto filterNext = [&]() __attribute__((always_inline)) {
+    const size_t k = static_cast<size_t>(next) + AheadSamples::kHistory;
+    b.ac[k] = BlockDc(hfData[next], previousInput, acSample, 0.95, 0.9, 1e-6);
+    if constexpr (kLock) b.carrier[k] = subcarrier.Step(resonatorTaps, acSample, 1e-4);
+    ++next;
+  };
+  while (next < std::min(from + AheadSamples::kLead, kBlockSamples)) filterNext();
+
   int i = from;
   for (; i < kBlockSamples; ++i) {
-    const float ac = BlockDc(hfData[i], previousInput, acSample, 0.95, 0.9, 1e-6);
+    if (next < kBlockSamples) filterNext();
+    const size_t k = static_cast<size_t>(i) + AheadSamples::kHistory;
+    const double ac = b.ac[k];
     AdvanceClock(f);
     if constexpr (kLock) {
-      const double y1 = subcarrier.y1;
-      const float y = subcarrier.Output(resonatorTaps, acSample);
-      f.carrierOut = y;
-      if (y1 < 0 && y >= 0) PhaseLock(f, y, F(y1), true);
-      subcarrier.Shift(y);
+      const float y = b.carrier[k];
+      const float y1 = b.carrier[k - 1];
+      if (y1 < 0 && y >= 0) PhaseLock(f, y, y1, true);
     }
 
     if constexpr (kDemod == Demodulation::Fm) {
-      f.demodOut = fm.Step(ac, fmScale);
+      f.demodOut = fm.Step(F(ac), fmScale);
     } else if constexpr (kDemod == Demodulation::Envelope) {
-      f.demodOut = EnvelopeDemodulator(acSample, envelopeTaps, products);
+      f.demodOut = EnvelopeDemodulator(ac, envelopeTaps, products);
     } else {
       f.demodOut = SynchronousDemodulator<kDemod == Demodulation::Magnitude>(
-          sineTable, f.carrierPhase, acSample, envelopeTaps, products, quadratures);
+          sineTable, f.carrierPhase, ac, envelopeTaps, products, quadratures);
     }
 
     if (fill >= 0 && fill < kLineBufferLimit) {
@@ -129,14 +152,21 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
     }
     if (f.linePosition >= lineLength) break;
   }
-  f.previousInput = F(previousInput);
-  f.acSample = F(acSample);
-  f.subcarrier = ResonatorState(subcarrier);
+  // The records take the filters' state after the last sample the clock took.
+  const size_t k = static_cast<size_t>(std::min(i, kBlockSamples - 1)) + AheadSamples::kHistory;
+  f.previousInput = hfData[k - AheadSamples::kHistory];
+  f.acSample = b.ac[k];
+  if constexpr (kLock) {
+    f.carrierOut = b.carrier[k];
+    f.subcarrier.y1 = b.carrier[k];
+    f.subcarrier.y2 = b.carrier[k - 1];
+  }
   front_ = f;
   demod_.productHistory = Narrow(products);
   demod_.quadratureHistory = Narrow(quadratures);
   if constexpr (kDemod == Demodulation::Fm) fm.StoreIn(demod_);
   lineFill_ = fill;
+  lead = {F(previousInput), F(acSample), ResonatorState(subcarrier), next};
   return i;
 }
 

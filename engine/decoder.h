@@ -121,7 +121,7 @@ class Decoder {
   template <Demodulation kDemod, bool kLock>
   int16_t LineLoop(const float* hfData);
   template <Demodulation kDemod, bool kLock>
-  int RunToLineEnd(const float* hfData, int from);
+  int RunToLineEnd(const float* hfData, int from, LeadFilters& lead);
   void Acquire(int64_t sample, const RunStatus& run);
   void SyncSignalAndDetector();
   void PhasingLine(int64_t sample);
@@ -159,6 +159,7 @@ class Decoder {
   PictureMapping mapping_;
   PictureProgress progress_;
   Calibration calibration_;
+  AheadSamples ahead_;
   std::array<float, kLineBufferSize> lineBuffer_{};
   int32_t lineFill_ = 0;
   ColumnMap columns1_;

@@ -29,6 +29,24 @@ struct FrontEnd {
   float demodOut = 0;
 };
 
+// The line loop's DC blocker and subcarrier resonator, which run kLead
+// samples ahead of the rest: their outputs for the block's sample i at
+// i + kHistory, the entries before them those of the samples before.
+struct AheadSamples {
+  static constexpr size_t kHistory = 2;
+  static constexpr int kLead = 32;
+  std::array<float, kBlockSamples + kHistory> ac{};
+  std::array<float, kBlockSamples + kHistory> carrier{};
+};
+
+// Their state before the block's sample `next`.
+struct LeadFilters {
+  float previousInput = 0;
+  float acSample = 0;
+  ResonatorState subcarrier;
+  int next = 0;
+};
+
 struct Demodulators {
   // Shared by the envelope and in-phase paths; [0] is also the FM pre-smoother
   // of the sync signal (AM and FM never run together).

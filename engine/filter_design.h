@@ -26,11 +26,22 @@ inline bool Flushed(float y, double flush) {
 
 // Two-pole resonator: y = gain x + feedback1 y1 + feedback2 y2. Its peak gain
 // is not normalised; the detectors' fixed levels take it into account.
-struct Resonator {
-  float gain = 0;
-  float feedback1 = 0;
-  float feedback2 = 0;
+// The taps are floats, or doubles holding float values (see ResonatorHistory).
+template <typename Real>
+struct ResonatorTaps {
+  Real gain = 0;
+  Real feedback1 = 0;
+  Real feedback2 = 0;
+
+  ResonatorTaps() = default;
+  ResonatorTaps(Real g, Real f1, Real f2) : gain(g), feedback1(f1), feedback2(f2) {}
+  template <typename Other>
+  explicit ResonatorTaps(const ResonatorTaps<Other>& t)
+      : gain(static_cast<Real>(t.gain)),
+        feedback1(static_cast<Real>(t.feedback1)),
+        feedback2(static_cast<Real>(t.feedback2)) {}
 };
+using Resonator = ResonatorTaps<float>;
 
 // Three taps outer, centre, outer: gain 1 at 0 Hz and a zero at twice the
 // design frequency, so a squared or mixed subcarrier keeps only its envelope.
@@ -74,7 +85,8 @@ struct ResonatorHistory {
       : y1(static_cast<Real>(h.y1)), y2(static_cast<Real>(h.y2)) {}
 
   // The new output, flushed, without shifting the history.
-  float Output(const Resonator& r, double x, double flush = 1e-4) const {
+  template <typename Taps>
+  float Output(const Taps& r, double x, double flush = 1e-4) const {
     float y = F(r.gain * x + r.feedback1 * static_cast<double>(y1) +
                 r.feedback2 * static_cast<double>(y2));
     if (Flushed(y, flush)) y = 0;
@@ -85,7 +97,8 @@ struct ResonatorHistory {
     y1 = y;
   }
   // Output and Shift in one, for a stage whose history nothing else reads first.
-  float Step(const Resonator& r, double x, double flush) {
+  template <typename Taps>
+  float Step(const Taps& r, double x, double flush) {
     const float y = Output(r, x, flush);
     Shift(y);
     return y;

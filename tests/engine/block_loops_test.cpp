@@ -55,8 +55,11 @@ struct Outcome {
   int32_t lineFill;
 };
 
-Outcome Decode(const LoopCase& c, const std::vector<float>& samples, bool calib) {
-  test::DecoderRun run;
+Outcome Decode(const LoopCase& c, const std::vector<float>& samples, bool calib,
+               int16_t bitmapKBytes = 1024) {
+  config::StartupSettings settings;
+  settings.bitmapKBytes = bitmapKBytes;
+  test::DecoderRun run(settings);
   config::ParameterSet& p = run.parameters();
   p.fmMode = c.fm ? 1 : 0;
   p.faxSyncMode = c.fm ? 1 : 0;
@@ -81,6 +84,19 @@ bool SameBits(const FrontEnd& a, const FrontEnd& b) {
   return std::memcmp(&a, &b, sizeof(FrontEnd)) == 0;
 }
 
+void ExpectSameOutcome(const Outcome& plain, const Outcome& watched) {
+  EXPECT_TRUE(plain.bits == watched.bits);
+  EXPECT_TRUE(SameBits(plain.front, watched.front));
+  EXPECT_EQ(plain.progress.pictureLineCount, watched.progress.pictureLineCount);
+  EXPECT_EQ(std::bit_cast<uint32_t>(plain.progress.consumedLines),
+            std::bit_cast<uint32_t>(watched.progress.consumedLines));
+  EXPECT_EQ(plain.progress.rowPointer, watched.progress.rowPointer);
+  EXPECT_EQ(std::bit_cast<uint32_t>(plain.sync.inputLineCount),
+            std::bit_cast<uint32_t>(watched.sync.inputLineCount));
+  EXPECT_TRUE(plain.lineBuffer == watched.lineBuffer);
+  EXPECT_EQ(plain.lineFill, watched.lineFill);
+}
+
 TEST(BlockLoops, LineLoopLeavesWhatTheSampleLoopLeaves) {
   const std::vector<float> apt = Signal(false);
   const std::vector<float> fax = Signal(true);
@@ -88,18 +104,23 @@ TEST(BlockLoops, LineLoopLeavesWhatTheSampleLoopLeaves) {
     SCOPED_TRACE(c.name);
     const std::vector<float>& samples = c.fm ? fax : apt;
     const Outcome plain = Decode(c, samples, false);
-    const Outcome watched = Decode(c, samples, true);
     EXPECT_GT(plain.progress.pictureLineCount, 5);
-    EXPECT_TRUE(plain.bits == watched.bits);
-    EXPECT_TRUE(SameBits(plain.front, watched.front));
-    EXPECT_EQ(plain.progress.pictureLineCount, watched.progress.pictureLineCount);
-    EXPECT_EQ(std::bit_cast<uint32_t>(plain.progress.consumedLines),
-              std::bit_cast<uint32_t>(watched.progress.consumedLines));
-    EXPECT_EQ(plain.progress.rowPointer, watched.progress.rowPointer);
-    EXPECT_EQ(std::bit_cast<uint32_t>(plain.sync.inputLineCount),
-              std::bit_cast<uint32_t>(watched.sync.inputLineCount));
-    EXPECT_TRUE(plain.lineBuffer == watched.lineBuffer);
-    EXPECT_EQ(plain.lineFill, watched.lineFill);
+    ExpectSameOutcome(plain, Decode(c, samples, true));
+  }
+}
+
+// The line loop runs its filters ahead of the clock: a picture that fills in
+// the middle of a block must still leave them where the clock stopped.
+TEST(BlockLoops, PictureFullInMidBlockLeavesWhatTheSampleLoopLeaves) {
+  const std::vector<float> apt = Signal(false);
+  const std::vector<float> fax = Signal(true);
+  for (const LoopCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float>& samples = c.fm ? fax : apt;
+    const Outcome plain = Decode(c, samples, false, 8);
+    ASSERT_GE(plain.progress.pictureLineCount, 6);
+    ASSERT_LT(plain.progress.pictureLineCount, 12);
+    ExpectSameOutcome(plain, Decode(c, samples, true, 8));
   }
 }
 
