@@ -97,30 +97,21 @@ void ExpectSameOutcome(const Outcome& plain, const Outcome& watched) {
   EXPECT_EQ(plain.lineFill, watched.lineFill);
 }
 
+// With room for every line, and with room for 8 (6 once synced): a picture
+// that fills in the middle of a block must still leave the filters, which
+// the line loop runs ahead of the clock, where the clock stopped.
 TEST(BlockLoops, LineLoopLeavesWhatTheSampleLoopLeaves) {
   const std::vector<float> apt = Signal(false);
   const std::vector<float> fax = Signal(true);
-  for (const LoopCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<float>& samples = c.fm ? fax : apt;
-    const Outcome plain = Decode(c, samples, false);
-    EXPECT_GT(plain.progress.pictureLineCount, 5);
-    ExpectSameOutcome(plain, Decode(c, samples, true));
-  }
-}
-
-// The line loop runs its filters ahead of the clock: a picture that fills in
-// the middle of a block must still leave them where the clock stopped.
-TEST(BlockLoops, PictureFullInMidBlockLeavesWhatTheSampleLoopLeaves) {
-  const std::vector<float> apt = Signal(false);
-  const std::vector<float> fax = Signal(true);
-  for (const LoopCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<float>& samples = c.fm ? fax : apt;
-    const Outcome plain = Decode(c, samples, false, 8);
-    ASSERT_GE(plain.progress.pictureLineCount, 6);
-    ASSERT_LT(plain.progress.pictureLineCount, 12);
-    ExpectSameOutcome(plain, Decode(c, samples, true, 8));
+  for (const int16_t bitmapKBytes : {1024, 8}) {
+    for (const LoopCase& c : kCases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << bitmapKBytes << " KB");
+      const std::vector<float>& samples = c.fm ? fax : apt;
+      const Outcome plain = Decode(c, samples, false, bitmapKBytes);
+      EXPECT_GT(plain.progress.pictureLineCount, 5);
+      if (bitmapKBytes == 8) EXPECT_LT(plain.progress.pictureLineCount, 12);
+      ExpectSameOutcome(plain, Decode(c, samples, true, bitmapKBytes));
+    }
   }
 }
 
