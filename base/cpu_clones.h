@@ -12,6 +12,25 @@
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__)
 #define TOLMA_CPU_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
+#define TOLMA_CPU_CLONED 1
 #else
 #define TOLMA_CPU_CLONES
+#define TOLMA_CPU_CLONED 0
 #endif
+
+namespace tolma {
+
+// Whether the x86-64-v3 or v4 clones run, and with them fused multiply-add,
+// which a loop takes only where it gives the same bits. A build without the
+// clones keeps the separate multiply and add (so that the sanitizer tests run
+// that form), and no baseline clone ever calls the library's fma.
+inline bool FusedMultiplyAdd() {
+#if TOLMA_CPU_CLONED
+  static const bool has = __builtin_cpu_supports("x86-64-v3");
+  return has;
+#else
+  return false;
+#endif
+}
+
+}  // namespace tolma

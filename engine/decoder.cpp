@@ -68,17 +68,21 @@ int16_t Decoder::DecodeBlock(const float* hfData, RunStatus& run) {
   const bool lock = cfg_.lockMode != 0;
   const bool plain = sync_.lineSynced == 1 && !cfg_.calib && !run.Has(RunStartSubcarrier) &&
                      !run.Has(RunStartTone);
-  if (plain) return lock ? LineLoop<kDemod, true>(hfData) : LineLoop<kDemod, false>(hfData);
+  if (plain) {
+    if (!lock) return LineLoop<kDemod, false, false>(hfData);
+    return FusedMultiplyAdd() ? LineLoop<kDemod, true, true>(hfData)
+                              : LineLoop<kDemod, true, false>(hfData);
+  }
   return lock ? SampleLoop<kDemod, true>(hfData, run) : SampleLoop<kDemod, false>(hfData, run);
 }
 
-template <Decoder::Demodulation kDemod, bool kLock>
+template <Decoder::Demodulation kDemod, bool kLock, bool kFused>
 int16_t Decoder::LineLoop(const float* hfData) {
   LeadFilters lead{front_.previousInput, front_.acSample, front_.subcarrier, 0};
   ahead_.carrier[0] = front_.subcarrier.y2;
   ahead_.carrier[1] = front_.subcarrier.y1;
-  for (int i = RunToLineEnd<kDemod, kLock>(hfData, 0, lead); i < kBlockSamples;
-       i = RunToLineEnd<kDemod, kLock>(hfData, i + 1, lead)) {
+  for (int i = RunToLineEnd<kDemod, kLock, kFused>(hfData, 0, lead); i < kBlockSamples;
+       i = RunToLineEnd<kDemod, kLock, kFused>(hfData, i + 1, lead)) {
     if (!EndOfLine(samplesBefore_ + i)) return -1;
   }
   return 0;
@@ -97,7 +101,7 @@ int16_t Decoder::LineLoop(const float* hfData) {
 // until it returns. The values that several steps read are held as doubles,
 // each exactly the float the records hold: converted once when made, not at
 // every use.
-template <Decoder::Demodulation kDemod, bool kLock>
+template <Decoder::Demodulation kDemod, bool kLock, bool kFused>
 TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFilters& lead) {
   AheadSamples& b = ahead_;
   double previousInput = lead.previousInput;
@@ -120,7 +124,7 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFi
   auto filterNext = [&]() __attribute__((always_inline)) {
     const size_t k = static_cast<size_t>(next) + AheadSamples::kHistory;
     b.ac[k] = BlockDc(hfData[next], previousInput, acSample, 0.95, 0.9, 1e-6);
-    if constexpr (kLock) b.carrier[k] = subcarrier.Step(resonatorTaps, acSample, 1e-4);
+    if constexpr (kLock) b.carrier[k] = subcarrier.Step<kFused>(resonatorTaps, acSample, 1e-4);
     ++next;
   };
   while (next < std::min(from + AheadSamples::kLead, kBlockSamples)) filterNext();

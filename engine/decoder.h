@@ -118,9 +118,10 @@ class Decoder {
   int16_t DecodeBlock(const float* hfData, RunStatus& run);
   template <Demodulation kDemod, bool kLock>
   int16_t SampleLoop(const float* hfData, RunStatus& run);
-  template <Demodulation kDemod, bool kLock>
+  // kFused: the resonator's first sum as a fused multiply-add (the same bits).
+  template <Demodulation kDemod, bool kLock, bool kFused>
   int16_t LineLoop(const float* hfData);
-  template <Demodulation kDemod, bool kLock>
+  template <Demodulation kDemod, bool kLock, bool kFused>
   int RunToLineEnd(const float* hfData, int from, LeadFilters& lead);
   void Acquire(int64_t sample, const RunStatus& run);
   void SyncSignalAndDetector();

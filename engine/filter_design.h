@@ -84,11 +84,21 @@ struct ResonatorHistory {
   explicit ResonatorHistory(const ResonatorHistory<Other>& h)
       : y1(static_cast<Real>(h.y1)), y2(static_cast<Real>(h.y2)) {}
 
-  // The new output, flushed, without shifting the history.
-  template <typename Taps>
+  // The new output, flushed, without shifting the history. Taps, input and
+  // history all hold floats, so each product is exact in double and the
+  // first sum rounds the same whether its product is fused into it or not:
+  // kFused takes the fused multiply-add, a step shorter on the chain from y1.
+  template <bool kFused = false, typename Taps>
   float Output(const Taps& r, double x, double flush = 1e-4) const {
-    float y = F(r.gain * x + r.feedback1 * static_cast<double>(y1) +
-                r.feedback2 * static_cast<double>(y2));
+    const double feedback1 = r.feedback1;
+    const double previous = y1;
+    double sum;
+    if constexpr (kFused) {
+      sum = std::fma(feedback1, previous, r.gain * x);
+    } else {
+      sum = r.gain * x + feedback1 * previous;
+    }
+    float y = F(sum + r.feedback2 * static_cast<double>(y2));
     if (Flushed(y, flush)) y = 0;
     return y;
   }
@@ -97,9 +107,9 @@ struct ResonatorHistory {
     y1 = y;
   }
   // Output and Shift in one, for a stage whose history nothing else reads first.
-  template <typename Taps>
+  template <bool kFused = false, typename Taps>
   float Step(const Taps& r, double x, double flush) {
-    const float y = Output(r, x, flush);
+    const float y = Output<kFused>(r, x, flush);
     Shift(y);
     return y;
   }

@@ -145,23 +145,35 @@ TEST(Flushed, AgreesWithTheTwoSidedTestInDouble) {
   }
 }
 
-// The line loop holds the DC blocker's and the resonator's state as doubles;
-// each step must give the same floats as with the float records.
-TEST(ResonatorHistory, DoubleStateStepsAsTheFloatOne) {
-  const Resonator r = DesignResonator(2400, 20, kFs);
-  std::vector<float> x = test::Noise(11, 0.5, 1);
-  x.resize(x.size() + 2000, 0.0f);
-  float previousF = 0, acF = 0;
-  double previousD = 0, acD = 0;
-  ResonatorState stateF;
-  ResonatorHistory<double> stateD;
-  for (size_t n = 0; n < x.size(); ++n) {
-    const float dcF = BlockDc(x[n], previousF, acF, 0.95, 0.9, 1e-6);
-    const float dcD = BlockDc(x[n], previousD, acD, 0.95, 0.9, 1e-6);
-    ASSERT_EQ(dcF, dcD) << "sample " << n;
-    const float yF = stateF.Step(r, acF, 1e-4);
-    const float yD = stateD.Step(r, acD, 1e-4);
-    ASSERT_EQ(yF, yD) << "sample " << n;
+// The line loop holds the DC blocker's and the resonator's state and taps as
+// doubles, and on processors with FMA fuses the resonator's first sum; each
+// step must give the same floats as the float records, for the decoder's
+// resonators and for narrower and wider ones, quiet and at full scale.
+TEST(ResonatorHistory, LineLoopFormsStepAsTheFloatRecords) {
+  struct Design {
+    float centreHz, bandwidthHz;
+  };
+  for (const Design d : {Design{2400, 20}, Design{2400, 200}, Design{1000, 30}, Design{1900, 3}}) {
+    const Resonator r = DesignResonator(d.centreHz, d.bandwidthHz, kFs);
+    const ResonatorTaps<double> taps(r);
+    for (const double sigma : {0.5, 20000.0}) {
+      SCOPED_TRACE(testing::Message()
+                   << d.centreHz << " Hz / " << d.bandwidthHz << " Hz, sigma " << sigma);
+      std::vector<float> x = test::Noise(11, sigma, 1);
+      x.resize(x.size() + 2000, 0.0f);
+      float previousF = 0, acF = 0;
+      double previousD = 0, acD = 0;
+      ResonatorState stateF;
+      ResonatorHistory<double> stateD, stateFused;
+      for (size_t n = 0; n < x.size(); ++n) {
+        const float dcF = BlockDc(x[n], previousF, acF, 0.95, 0.9, 1e-6);
+        const float dcD = BlockDc(x[n], previousD, acD, 0.95, 0.9, 1e-6);
+        ASSERT_EQ(dcF, dcD) << "sample " << n;
+        const float yF = stateF.Step(r, acF, 1e-4);
+        ASSERT_EQ(yF, stateD.Step(taps, acD, 1e-4)) << "sample " << n;
+        ASSERT_EQ(yF, stateFused.Step<true>(taps, acD, 1e-4)) << "sample " << n;
+      }
+    }
   }
 }
 
