@@ -109,7 +109,9 @@ TEST(BlockLoops, LineLoopLeavesWhatTheSampleLoopLeaves) {
       const std::vector<float>& samples = c.fm ? fax : apt;
       const Outcome plain = Decode(c, samples, false, bitmapKBytes);
       EXPECT_GT(plain.progress.pictureLineCount, 5);
-      if (bitmapKBytes == 8) EXPECT_LT(plain.progress.pictureLineCount, 12);
+      if (bitmapKBytes == 8) {
+        EXPECT_LT(plain.progress.pictureLineCount, 12);
+      }
       ExpectSameOutcome(plain, Decode(c, samples, true, bitmapKBytes));
     }
   }
