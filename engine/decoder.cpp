@@ -103,7 +103,7 @@ int16_t Decoder::LineLoop(const float* hfData) {
 // every use.
 template <Decoder::Demodulation kDemod, bool kLock, bool kFused>
 TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFilters& lead) {
-  AheadSamples& b = ahead_;
+  AheadSamples& ahead = ahead_;
   double previousInput = lead.previousInput;
   double acSample = lead.acSample;
   ResonatorHistory<double> subcarrier(lead.subcarrier);
@@ -120,11 +120,12 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFi
   const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
   const float* const sineTable = SineTable().data();
 
-  // Sample `next` through the filters ahead.
+  // Sample `next` through the filters ahead. Always inlined: as a call it
+  // would keep the loop's state out of registers.
   auto filterNext = [&]() __attribute__((always_inline)) {
     const size_t k = static_cast<size_t>(next) + AheadSamples::kHistory;
-    b.ac[k] = BlockDc(hfData[next], previousInput, acSample, 0.95, 0.9, 1e-6);
-    if constexpr (kLock) b.carrier[k] = subcarrier.Step<kFused>(resonatorTaps, acSample, 1e-4);
+    ahead.ac[k] = BlockDc(hfData[next], previousInput, acSample, 0.95, 0.9, 1e-6);
+    if constexpr (kLock) ahead.carrier[k] = subcarrier.Step<kFused>(resonatorTaps, acSample, 1e-4);
     ++next;
   };
   while (next < std::min(from + AheadSamples::kLead, kBlockSamples)) filterNext();
@@ -133,11 +134,11 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFi
   for (; i < kBlockSamples; ++i) {
     if (next < kBlockSamples) filterNext();
     const size_t k = static_cast<size_t>(i) + AheadSamples::kHistory;
-    const double ac = b.ac[k];
+    const double ac = ahead.ac[k];
     AdvanceClock(f);
     if constexpr (kLock) {
-      const float y = b.carrier[k];
-      const float y1 = b.carrier[k - 1];
+      const float y = ahead.carrier[k];
+      const float y1 = ahead.carrier[k - 1];
       if (y1 < 0 && y >= 0) PhaseLock(f, y, y1, true);
     }
 
@@ -159,11 +160,11 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFi
   // The records take the filters' state after the last sample the clock took.
   const size_t k = static_cast<size_t>(std::min(i, kBlockSamples - 1)) + AheadSamples::kHistory;
   f.previousInput = hfData[k - AheadSamples::kHistory];
-  f.acSample = b.ac[k];
+  f.acSample = ahead.ac[k];
   if constexpr (kLock) {
-    f.carrierOut = b.carrier[k];
-    f.subcarrier.y1 = b.carrier[k];
-    f.subcarrier.y2 = b.carrier[k - 1];
+    f.carrierOut = ahead.carrier[k];
+    f.subcarrier.y1 = ahead.carrier[k];
+    f.subcarrier.y2 = ahead.carrier[k - 1];
   }
   front_ = f;
   demod_.productHistory = Narrow(products);
