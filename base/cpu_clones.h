@@ -5,8 +5,9 @@
 // runs: the VEX encoding needs no register copies or dependency breakers
 // around the scalar conversions, and v4's 32 registers keep a loop's whole
 // state out of memory. No clone may contract or reorder floating-point
-// operations (-ffp-contract=off, no fast math), so all give every bit the
-// same. The sanitizer build keeps only the baseline, so that its tests run
+// operations on its own (-ffp-contract=off, no fast math), so all give every
+// bit the same; a fused multiply-add is written out only where it rounds as
+// the separate steps do (see FusedMultiplyAdd). The sanitizer build keeps only the baseline, so that its tests run
 // that one, and tools/run-tests runs the exactness tests under valgrind,
 // whose processor lacks AVX-512, for the v3 clones.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
