@@ -7,9 +7,10 @@
 // state out of memory. No clone may contract or reorder floating-point
 // operations on its own (-ffp-contract=off, no fast math), so all give every
 // bit the same; a fused multiply-add is written out only where it rounds as
-// the separate steps do (see FusedMultiplyAdd). The sanitizer build keeps only the baseline, so
-// that its tests run that one, and tools/run-tests runs the exactness tests under valgrind, whose
-// processor lacks AVX-512, for the v3 clones.
+// the separate steps do (see FusedMultiplyAdd). The sanitizer build keeps
+// only the baseline, so that its tests run that one, and tools/run-tests runs
+// the exactness tests under valgrind, whose processor lacks AVX-512, for the
+// v3 clones.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__)
 #define TOLMA_CPU_CLONES [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]]
