@@ -84,10 +84,10 @@ struct ResonatorHistory {
   explicit ResonatorHistory(const ResonatorHistory<Other>& h)
       : y1(static_cast<Real>(h.y1)), y2(static_cast<Real>(h.y2)) {}
 
-  // The new output, flushed, without shifting the history. Taps, input and
-  // history all hold floats, so each product is exact in double and the
-  // first sum rounds the same whether its product is fused into it or not:
-  // kFused takes the fused multiply-add, a step shorter on the chain from y1.
+  // The new output, flushed, without shifting the history. kFused takes the
+  // first sum as a fused multiply-add, a step shorter on the chain from y1:
+  // when taps, input and history all hold float values, as in the line loop,
+  // each product is exact in double, so the sum rounds the same either way.
   template <bool kFused = false, typename Taps>
   float Output(const Taps& r, double x, double flush = 1e-4) const {
     const double feedback1 = r.feedback1;
