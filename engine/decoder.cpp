@@ -78,11 +78,11 @@ int16_t Decoder::DecodeBlock(const float* hfData, RunStatus& run) {
 
 template <Decoder::Demodulation kDemod, bool kLock, bool kFused>
 int16_t Decoder::LineLoop(const float* hfData) {
-  LeadFilters lead{front_.previousInput, front_.acSample, front_.subcarrier, 0};
-  ahead_.carrier[0] = front_.subcarrier.y2;
-  ahead_.carrier[1] = front_.subcarrier.y1;
-  for (int i = RunToLineEnd<kDemod, kLock, kFused>(hfData, 0, lead); i < kBlockSamples;
-       i = RunToLineEnd<kDemod, kLock, kFused>(hfData, i + 1, lead)) {
+  ahead_.ac[AheadSamples::kHistory - 1] = front_.acSample;
+  ahead_.carrier[AheadSamples::kHistory - 2] = front_.subcarrier.y2;
+  ahead_.carrier[AheadSamples::kHistory - 1] = front_.subcarrier.y1;
+  for (int i = RunToLineEnd<kDemod, kLock, kFused>(hfData, 0); i < kBlockSamples;
+       i = RunToLineEnd<kDemod, kLock, kFused>(hfData, i + 1)) {
     if (!EndOfLine(samplesBefore_ + i)) return -1;
   }
   return 0;
@@ -102,12 +102,18 @@ int16_t Decoder::LineLoop(const float* hfData) {
 // each exactly the float the records hold: converted once when made, not at
 // every use.
 template <Decoder::Demodulation kDemod, bool kLock, bool kFused>
-TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFilters& lead) {
+TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
   AheadSamples& ahead = ahead_;
-  double previousInput = lead.previousInput;
-  double acSample = lead.acSample;
-  ResonatorHistory<double> subcarrier(lead.subcarrier);
-  int next = lead.next;
+  // The filters have taken the block up to `next`: nothing yet at its start,
+  // kLead samples past the clock after an earlier call. Their state is that
+  // of the last sample taken, the records' at the block's start.
+  int next = from == 0 ? 0 : std::min(from + AheadSamples::kLead, kBlockSamples);
+  const size_t taken = static_cast<size_t>(next) + AheadSamples::kHistory - 1;
+  double previousInput = next == 0 ? front_.previousInput : hfData[next - 1];
+  double acSample = ahead.ac[taken];
+  ResonatorHistory<double> subcarrier;
+  subcarrier.y1 = ahead.carrier[taken];
+  subcarrier.y2 = ahead.carrier[taken - 1];
   FrontEnd f = front_;
   std::array<double, 2> products = Widen(demod_.productHistory);
   std::array<double, 2> quadratures = Widen(demod_.quadratureHistory);
@@ -171,7 +177,6 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from, LeadFi
   demod_.quadratureHistory = Narrow(quadratures);
   if constexpr (kDemod == Demodulation::Fm) fm.StoreIn(demod_);
   lineFill_ = fill;
-  lead = {F(previousInput), F(acSample), ResonatorState(subcarrier), next};
   return i;
 }
 

@@ -122,7 +122,7 @@ class Decoder {
   template <Demodulation kDemod, bool kLock, bool kFused>
   int16_t LineLoop(const float* hfData);
   template <Demodulation kDemod, bool kLock, bool kFused>
-  int RunToLineEnd(const float* hfData, int from, LeadFilters& lead);
+  int RunToLineEnd(const float* hfData, int from);
   void Acquire(int64_t sample, const RunStatus& run);
   void SyncSignalAndDetector();
   void PhasingLine(int64_t sample);

@@ -31,20 +31,14 @@ struct FrontEnd {
 
 // The line loop's DC blocker and subcarrier resonator, which run kLead
 // samples ahead of the rest: their outputs for the block's sample i at
-// i + kHistory, the entries before them those of the samples before.
+// i + kHistory, the entries before them those of the samples before the
+// block. The outputs are also the filters' state: after sample i it is
+// ac[i + kHistory], carrier[i + kHistory] and the one before, and input i.
 struct AheadSamples {
   static constexpr size_t kHistory = 2;
   static constexpr int kLead = 32;
   std::array<float, kBlockSamples + kHistory> ac{};
   std::array<float, kBlockSamples + kHistory> carrier{};
-};
-
-// Their state before the block's sample `next`.
-struct LeadFilters {
-  float previousInput = 0;
-  float acSample = 0;
-  ResonatorState subcarrier;
-  int next = 0;
 };
 
 struct Demodulators {

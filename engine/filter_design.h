@@ -34,7 +34,6 @@ struct ResonatorTaps {
   Real feedback2 = 0;
 
   ResonatorTaps() = default;
-  ResonatorTaps(Real g, Real f1, Real f2) : gain(g), feedback1(f1), feedback2(f2) {}
   template <typename Other>
   explicit ResonatorTaps(const ResonatorTaps<Other>& t)
       : gain(static_cast<Real>(t.gain)),
