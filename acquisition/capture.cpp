@@ -5,8 +5,8 @@
 
 #include "acquisition/convert_block.h"
 #include "acquisition/monitor_displays.h"
-#include "acquisition/picture_keeping.h"
-#include "acquisition/stand_by_cycle.h"
+#include "acquisition/station/picture_keeping.h"
+#include "acquisition/station/station_cycle.h"
 #include "acquisition/wave_file.h"
 #include "resources/string_table.h"
 

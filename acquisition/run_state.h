@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition/automatic_names.h"
-#include "acquisition/station_record.h"
+#include "acquisition/station/automatic_names.h"
+#include "acquisition/station/station_record.h"
 #include "acquisition/wave_header.h"
 #include "engine/run_status.h"
 #include "platform/file.h"

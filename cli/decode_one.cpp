@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "acquisition/file_run.h"
+#include "acquisition/picture_block.h"
 #include "acquisition/program.h"
 #include "acquisition/signal_found.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
 #include "cli/message_line.h"
-#include "cli/picture_block.h"
-#include "cli/png_file.h"
+#include "cli/picture_block_words.h"
 #include "cli/standard_input.h"
 #include "cli/trace_file.h"
 #include "cli/trace_writer.h"
@@ -21,6 +21,7 @@
 #include "engine/picture_geometry.h"
 #include "enhanced/false_colour.h"
 #include "picture/bmp_file.h"
+#include "picture/png_file.h"
 #include "platform/file.h"
 #include "platform/headless/headless_window.h"
 #include "platform/memory_file.h"
@@ -141,7 +142,7 @@ std::string PictureFull(const acquisition::Program& program) {
   const double secondsLeft =
       static_cast<double>(std::max<int64_t>(0, total - read)) / config::kNominalSampleRate;
   const int lines = program.picture.linesInPicture;
-  return PictureFullNote(lines, secondsLeft, RowsForWholeRecording(lines, read, total),
+  return PictureFullNote(lines, secondsLeft, acquisition::RowsForWholeRecording(lines, read, total),
                          program.picture.rowStride);
 }
 
@@ -202,7 +203,7 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
   }
   result.outputs.push_back(bmpPath);
   if (options.pngOutput) {
-    if (auto error = WritePngFile(*options.pngOutput, program.picture)) {
+    if (auto error = picture::WritePngFile(*options.pngOutput, program.picture)) {
       std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.pngOutput->c_str(),
                    error->c_str());
       result.end = DecodeEnd::OutputFailed;
@@ -211,9 +212,9 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
     result.outputs.push_back(*options.pngOutput);
   }
   if (options.falseColourOutput) {
-    const enhanced::RgbPicture colour =
+    const picture::RgbPicture colour =
         enhanced::FalseColour(program.picture, program.parameters.northToSouth != 0);
-    if (auto error = WriteRgbPngFile(*options.falseColourOutput, colour)) {
+    if (auto error = picture::WriteRgbPngFile(*options.falseColourOutput, colour)) {
       std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.falseColourOutput->c_str(),
                    error->c_str());
       result.end = DecodeEnd::OutputFailed;
@@ -236,7 +237,8 @@ std::optional<config::StartupSettings> RunSettings(const Parameters& parameters,
                                                    const std::string& input, std::FILE* err) {
   config::StartupSettings settings = parameters.settings;
   if (!parameters.bitmapKBytesGiven && header) {
-    settings.bitmapKBytes = BlockForRecording(parameters.parameters, settings, header->Samples());
+    settings.bitmapKBytes =
+        acquisition::BlockForRecording(parameters.parameters, settings, header->Samples());
   }
   const engine::PictureGeometry g = engine::PictureGeometryOf(parameters.parameters, false);
   if (auto reason = BlockTooSmall(settings.bitmapKBytes, g)) {

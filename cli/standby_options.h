@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/station_record.h"
+#include "acquisition/station/station_record.h"
 #include "cli/decode_options.h"
 
 namespace tolma::cli {

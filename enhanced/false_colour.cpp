@@ -59,8 +59,8 @@ std::array<uint8_t, 3> FalseColourOf(double visible, double infrared) {
   return rgb;
 }
 
-RgbPicture FalseColour(const picture::PictureStore& store, bool northToSouth) {
-  RgbPicture out;
+picture::RgbPicture FalseColour(const picture::PictureStore& store, bool northToSouth) {
+  picture::RgbPicture out;
   if (!store.HasRows() || store.pictureWidth <= 0) return out;
   const int width = store.pictureWidth;
   out.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(apt::kImageWords) *

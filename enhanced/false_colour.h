@@ -2,18 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "picture/picture_store.h"
+#include "picture/rgb_picture.h"
 
 namespace tolma::enhanced {
-
-// A picture of 8-bit red, green and blue, rows top first.
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // width x height x 3
-};
 
 // The false colour of one place seen in both APT channels: `visible` the
 // brightness in channel A (reflected daylight) and `infrared` in channel B
@@ -33,6 +26,6 @@ std::array<uint8_t, 3> FalseColourOf(double visible, double infrared);
 // width of one channel's image. A south-to-north picture stays turned as it
 // is shown. The pixels' brightness comes from the colour table, so any
 // picture mode serves. An empty picture when the store holds no rows.
-RgbPicture FalseColour(const picture::PictureStore& store, bool northToSouth);
+picture::RgbPicture FalseColour(const picture::PictureStore& store, bool northToSouth);
 
 }  // namespace tolma::enhanced

@@ -62,8 +62,8 @@ TEST(FalseColour, EveryPixelComesFromItsPlaceInBothChannels) {
   constexpr int kRows = 12;
   for (const int width : {2080, 1000}) {
     const picture::PictureStore picture = TwoChannelPicture(width, kRows, true);
-    const RgbPicture straight = FalseColour(picture, true);
-    const RgbPicture turned = FalseColour(TwoChannelPicture(width, kRows, false), false);
+    const picture::RgbPicture straight = FalseColour(picture, true);
+    const picture::RgbPicture turned = FalseColour(TwoChannelPicture(width, kRows, false), false);
     SCOPED_TRACE("width " + std::to_string(width));
     ASSERT_EQ(straight.width, std::lround(909.0 * width / 2080));
     ASSERT_EQ(straight.height, kRows);

@@ -1,4 +1,4 @@
-#include "acquisition/picture_keeping.h"
+#include "acquisition/station/picture_keeping.h"
 
 #include <filesystem>
 #include <string>
@@ -6,7 +6,7 @@
 #include "acquisition/bitmap_commands.h"
 #include "acquisition/file_error.h"
 #include "acquisition/signal_found.h"
-#include "acquisition/station_log.h"
+#include "acquisition/station/station_log.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {

@@ -1,4 +1,4 @@
-#include "acquisition/station_record.h"
+#include "acquisition/station/station_record.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "acquisition/station_record.h"
+#include "acquisition/station/station_record.h"
 
 namespace tolma::acquisition {
 

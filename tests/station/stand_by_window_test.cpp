@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/live_station.h"
+#include "acquisition/wave_fixture.h"
 #include "engine/stand_by.h"
-#include "live_station.h"
 #include "ui/main_window.h"
-#include "wave_fixture.h"
 
 namespace tolma {
 namespace {

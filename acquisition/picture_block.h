@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "config/parameter_set.h"
-#include "engine/picture_geometry.h"
 
-namespace tolma::cli {
+namespace tolma::acquisition {
+
+// The rule by which both programs size the picture block for a recording,
+// so that they draw the same picture of it.
 
 // The bitmapKBytes that holds every row a recording of `samples` samples can
 // fill, when the block that `settings` gives holds fewer; else that block.
@@ -22,12 +23,4 @@ std::optional<int16_t> KBytesForRows(int64_t rows, int32_t rowStride);
 // The rows a whole decode makes at the rate of the part decoded, with a few to spare.
 int64_t RowsForWholeRecording(int lines, int64_t samplesRead, int64_t samplesTotal);
 
-// The reason, in one line, when the block cannot hold a single row.
-std::optional<std::string> BlockTooSmall(int16_t bitmapKBytes, const engine::PictureGeometry& g);
-
-// What a picture that filled before its recording ended tells: the lines it
-// holds, the seconds of the recording left, and the block that would hold
-// the rows a whole decode makes (rowsNeeded).
-std::string PictureFullNote(int lines, double secondsLeft, int64_t rowsNeeded, int32_t rowStride);
-
-}  // namespace tolma::cli
+}  // namespace tolma::acquisition

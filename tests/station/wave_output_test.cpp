@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/stand_by_outputs.h"
+#include "acquisition/live_station.h"
+#include "acquisition/station/station_outputs.h"
 #include "acquisition/wave_file.h"
-#include "live_station.h"
+#include "acquisition/wave_fixture.h"
 #include "support/decode_harness.h"
 #include "support/test_paths.h"
-#include "wave_fixture.h"
 
 namespace tolma {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/png_file.h"
+#include "picture/png_file.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/replacing_file.h"
 
-namespace tolma::cli {
+namespace tolma::picture {
 namespace {
 
 // The whole file is encoded in memory, then written under a temporary name.
@@ -52,13 +52,12 @@ std::optional<std::string> WriteRows(const std::string& path, int width, int bit
 
 }  // namespace
 
-std::optional<std::string> WritePngFile(const std::string& path,
-                                        const picture::PictureStore& store) {
+std::optional<std::string> WritePngFile(const std::string& path, const PictureStore& store) {
   if (!store.HasRows()) return "the picture has no rows";
   const int colours = 1 << store.bitsPerPixel;
   std::vector<png_color> palette(static_cast<size_t>(colours));
   for (int i = 0; i < colours; ++i) {
-    const picture::RgbQuad& q = store.colourTable[static_cast<size_t>(i)];
+    const RgbQuad& q = store.colourTable[static_cast<size_t>(i)];
     palette[static_cast<size_t>(i)] = png_color{q.red, q.green, q.blue};
   }
   const int rows = store.lastRow - store.firstRow + 1;
@@ -73,8 +72,7 @@ std::optional<std::string> WritePngFile(const std::string& path,
                    rowPointers);
 }
 
-std::optional<std::string> WriteRgbPngFile(const std::string& path,
-                                           const enhanced::RgbPicture& picture) {
+std::optional<std::string> WriteRgbPngFile(const std::string& path, const RgbPicture& picture) {
   if (picture.width <= 0 || picture.height <= 0) return "the picture has no rows";
   std::vector<png_bytep> rowPointers(static_cast<size_t>(picture.height));
   for (int r = 0; r < picture.height; ++r) {
@@ -84,4 +82,4 @@ std::optional<std::string> WriteRgbPngFile(const std::string& path,
   return WriteRows(path, picture.width, 8, PNG_COLOR_TYPE_RGB, {}, rowPointers);
 }
 
-}  // namespace tolma::cli
+}  // namespace tolma::picture

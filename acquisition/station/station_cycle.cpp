@@ -1,11 +1,11 @@
-#include "acquisition/stand_by_cycle.h"
+#include "acquisition/station/station_cycle.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include "acquisition/decoder_choice.h"
-#include "acquisition/picture_keeping.h"
-#include "acquisition/stand_by_outputs.h"
+#include "acquisition/station/picture_keeping.h"
+#include "acquisition/station/station_outputs.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
 

@@ -1,8 +1,8 @@
-#include "acquisition/stand_by_outputs.h"
+#include "acquisition/station/station_outputs.h"
 
 #include <filesystem>
 
-#include "acquisition/automatic_names.h"
+#include "acquisition/station/automatic_names.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {

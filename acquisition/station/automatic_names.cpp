@@ -1,4 +1,4 @@
-#include "acquisition/automatic_names.h"
+#include "acquisition/station/automatic_names.h"
 
 #include <cstdio>
 

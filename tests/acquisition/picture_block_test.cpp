@@ -1,12 +1,12 @@
-// The picture block the command line chooses, and what it says of a picture
-// that filled early, where no recording short enough for a test can show it.
-#include "cli/picture_block.h"
+// The picture block both programs choose for a recording.
+#include "acquisition/picture_block.h"
 
 #include <gtest/gtest.h>
 
 #include "config/parameter_set.h"
+#include "engine/picture_geometry.h"
 
-namespace tolma::cli {
+namespace tolma::acquisition {
 namespace {
 
 TEST(PictureBlock, TheBlockGrowsOnlyForWhatTheRecordingCanFill) {
@@ -27,19 +27,9 @@ TEST(PictureBlock, TheBlockGrowsOnlyForWhatTheRecordingCanFill) {
   noLines = p;
   noLines.yCompression = 0;
   EXPECT_EQ(BlockForRecording(noLines, s, 3600 * kSecond), s.bitmapKBytes);
-}
-
-TEST(PictureBlock, TheNoteNamesABlockOnlyWhereOneHoldsTheRecording) {
-  EXPECT_EQ(PictureFullNote(1048, 376.4, 1816, 1000),
-            "the picture is full after 1048 lines, 376.4 s before the recording ends; the rest "
-            "was not decoded (--set bitmapKBytes=1774 would hold it)");
-  EXPECT_EQ(PictureFullNote(8000, 1200, 10416, 1000),
-            "the picture is full after 8000 lines, 1200.0 s before the recording ends; the rest "
-            "was not decoded (a picture holds at most 8000 lines: decode the rest with "
-            "--set fastForwardSeconds=...)");
   EXPECT_FALSE(KBytesForRows(8001, 1000));
   EXPECT_FALSE(KBytesForRows(8000, 5000));  // more than a block can be
 }
 
 }  // namespace
-}  // namespace tolma::cli
+}  // namespace tolma::acquisition

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/live_station.h"
 #include "acquisition/sound_card_commands.h"
-#include "acquisition/station_log.h"
+#include "acquisition/station/station_log.h"
+#include "acquisition/wave_fixture.h"
 #include "engine/stand_by.h"
-#include "live_station.h"
-#include "wave_fixture.h"
 
 namespace tolma {
 namespace {

@@ -1,4 +1,4 @@
-#include "acquisition/station_log.h"
+#include "acquisition/station/station_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

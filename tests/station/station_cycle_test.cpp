@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/live_station.h"
 #include "acquisition/sound_card_commands.h"
+#include "acquisition/wave_fixture.h"
 #include "cli/cli_run.h"
 #include "engine/stand_by.h"
-#include "live_station.h"
 #include "support/similarity.h"
 #include "synth/wefax_signal.h"
-#include "wave_fixture.h"
 
 namespace tolma {
 namespace {
