@@ -1,5 +1,7 @@
 #include "cli/decode_one.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
 #include "acquisition/signal_found.h"
+#include "acquisition/start_tone_scan.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
@@ -131,6 +134,7 @@ void FoundSignal(const acquisition::Program& program, DecodeResult& result) {
   const acquisition::SignalFound found = acquisition::FoundSignal(program);
   if (found.firstSyncSample) result.firstSyncSample = *found.firstSyncSample + skipped;
   result.clockErrorPpm = found.clockErrorPpm;
+  result.fax = found.fax;
 }
 
 // The note when the block filled before the recording ended.
@@ -180,10 +184,8 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
                    "tolma-cli: the Peak Values are measured only with --set genCalibValues=1\n");
   }
   if (program.picture.pictureValid == 0) {
-    std::fprintf(err,
-                 "tolma-cli: %s: no picture line was decoded (no line sync found); "
-                 "nothing written\n",
-                 name.c_str());
+    std::fprintf(err, "tolma-cli: %s: no picture line was decoded (%s); nothing written\n",
+                 name.c_str(), options.automatic ? "no fax phasing found" : "no line sync found");
     result.end = DecodeEnd::NoPicture;
     return;
   }
@@ -254,9 +256,27 @@ std::optional<config::StartupSettings> RunSettings(const Parameters& parameters,
   return settings;
 }
 
+// --auto: fax with phasing, at the width of the IOC the start tone tells
+// (576 without one) unless the width was set by name.
+Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given,
+                        const std::string& path) {
+  Parameters p = given;
+  p.parameters.fmMode = 1;
+  if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
+  const bool widthGiven =
+      std::any_of(options.changes.begin(), options.changes.end(), [](const ParameterChange& c) {
+        return c.kind == ParameterChange::Kind::Set && c.text.rfind("pixelsPerLine=", 0) == 0;
+      });
+  if (!widthGiven) {
+    const int ioc = acquisition::StartToneIoc(path, p.parameters).value_or(576);
+    p.parameters.pixelsPerLine = static_cast<int16_t>(std::lround(ioc * 3.141592653589793));
+  }
+  return p;
+}
+
 }  // namespace
 
-DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameters,
+DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
                        const std::string& input, const std::string& bmpPath, std::FILE* out,
                        std::FILE* err, bool showProgress) {
   DecodeResult result;
@@ -278,6 +298,8 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
       return result;
     }
   }
+  const Parameters parameters =
+      options.automatic ? AutomaticFax(options, given, source.path) : given;
   const std::optional<config::StartupSettings> settings =
       RunSettings(parameters, header, input, err);
   if (!settings) {
@@ -305,6 +327,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   program->presetSelection = parameters.selection;
   program->enhancedDecoding = options.enhanced;
   program->enhancedDecoder.options.normalise = options.normalise;
+  program->enhancedDecoder.options.automatic = options.automatic;
   // The titles and messages name the input as given; the run reads source.path.
   program->run.status.waveFileName = name;
   if (source.path != name) program->run.waveInputPath = source.path;

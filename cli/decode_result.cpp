@@ -48,6 +48,7 @@ std::string DecodeResultJson(const DecodeResult& r) {
   JsonObject json;
   json.Add("input", r.input).Add("outputs", r.outputs).Add("lines", r.lines);
   json.Add("firstSyncSample", r.firstSyncSample).Add("clockErrorPpm", r.clockErrorPpm);
+  acquisition::AddFaxMode(json, r.fax);
   if (r.values) json.Add("values", *r.values);
   return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/signal_found.h"
+
 namespace tolma::cli {
 
 // How the decode of one input ended; its exit code follows from it.
@@ -27,6 +29,8 @@ struct DecodeResult {
   // The sample clock's error the subcarrier lock found: (the line period
   // measured / nominal - 1) x 1e6; none when nothing was locked.
   std::optional<double> clockErrorPpm;
+  // The fax mode the automatic receiver found.
+  std::optional<acquisition::FaxModeFound> fax;
   std::optional<std::string> values;  // the Values text, asked for with --values
   DecodeEnd end = DecodeEnd::EndOfRecording;
 };

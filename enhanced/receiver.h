@@ -31,12 +31,24 @@ struct ReceiverStatus {
   double lineSamples = 0;        // the line period measured, in input samples
   double clockErrorPpm = 0;      // (measured / nominal line period - 1) x 1e6
   float signalLevel = 0;         // the receiver's own signal-to-noise figure, dB
+  // Fax: what the transmission showed of its mode; 0 where nothing did.
+  double lpm = 0;
+  int ioc = 0;
+  int polarity = 0;  // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black
+  double tuningOffsetHz = 0;
+  double deviationHz = 0;  // half the distance from black to white
+  int32_t charts = 0;      // begun; a new phasing in the middle of one begins the next
+  bool stopped = false;    // the stop tone ended the picture
 };
 
 // What the user asks of an enhanced run beyond the parameter record.
 struct ReceiverOptions {
   // APT: map each channel's wedge 8 to white and wedge 9 to black.
   bool normalise = false;
+  // Fax: the rate, IOC, polarity, line start, deviation and tuning come from
+  // the transmission, whatever the parameters say, and picture lines are
+  // not expected to carry a mark.
+  bool automatic = false;
 };
 
 // An enhanced receiver: raw samples in (full scale -1..1, at the nominal

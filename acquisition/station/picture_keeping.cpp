@@ -73,10 +73,12 @@ void KeepOrReject(Program& program) {
                      {},
                      {},
                      {},
+                     {},
                      {}};
   const SignalFound found = FoundSignal(program);
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
+  event.fax = found.fax;
   if (run.autoSaveBitmap != 0 && program.picture.HasRows() && keep) {
     const std::string name = program.picture.bitmapFileName;
     if (OutputBitmap(program)) {

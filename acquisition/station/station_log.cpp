@@ -39,6 +39,7 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
+  AddFaxMode(json, event.fax);
   if (!event.why.empty()) json.Add("why", event.why);
   return json.Text();
 }

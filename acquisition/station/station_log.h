@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "acquisition/signal_found.h"
 #include "acquisition/station/station_record.h"
 
 namespace tolma::acquisition {
@@ -23,6 +24,7 @@ struct StationEvent {
   // and the clock error the lock measured.
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
+  std::optional<FaxModeFound> fax;
 };
 
 // The event as one line of JSON, without the line end.
