@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "acquisition/decoder_choice.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
 #include "acquisition/signal_found.h"
-#include "acquisition/start_tone_scan.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
@@ -256,21 +256,14 @@ std::optional<config::StartupSettings> RunSettings(const Parameters& parameters,
   return settings;
 }
 
-// --auto: fax with phasing, at the width of the IOC the start tone tells
-// (576 without one) unless the width was set by name.
-Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given,
-                        const std::string& path) {
+// --auto: fax, sized for the widest line the run may take (the run itself
+// takes the width of the recording's IOC), unless the width was set by name.
+Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
   Parameters p = given;
   p.parameters.fmMode = 1;
   if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
-  const bool widthGiven =
-      std::any_of(options.changes.begin(), options.changes.end(), [](const ParameterChange& c) {
-        return c.kind == ParameterChange::Kind::Set && c.text.rfind("pixelsPerLine=", 0) == 0;
-      });
-  if (!widthGiven) {
-    const int ioc = acquisition::StartToneIoc(path, p.parameters).value_or(576);
-    p.parameters.pixelsPerLine = static_cast<int16_t>(std::lround(ioc * 3.141592653589793));
-  }
+  if (!SetsByName(options.changes, "pixelsPerLine"))
+    p.parameters.pixelsPerLine = acquisition::kIoc576Pixels;
   return p;
 }
 
@@ -298,8 +291,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
       return result;
     }
   }
-  const Parameters parameters =
-      options.automatic ? AutomaticFax(options, given, source.path) : given;
+  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   const std::optional<config::StartupSettings> settings =
       RunSettings(parameters, header, input, err);
   if (!settings) {
@@ -327,7 +319,8 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   program->presetSelection = parameters.selection;
   program->enhancedDecoding = options.enhanced;
   program->enhancedDecoder.options.normalise = options.normalise;
-  program->enhancedDecoder.options.automatic = options.automatic;
+  program->automaticFax = options.automatic;
+  program->automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
   // The titles and messages name the input as given; the run reads source.path.
   program->run.status.waveFileName = name;
   if (source.path != name) program->run.waveInputPath = source.path;

@@ -19,6 +19,7 @@
 #include "cli/standby_input.h"
 #include "cli/standby_options.h"
 #include "cli/usage_error.h"
+#include "conversion/in_memory_wave.h"
 #include "platform/alsa/alsa_wave_input.h"
 #include "platform/buffer_full_events.h"
 #include "platform/headless/headless_window.h"
@@ -38,10 +39,11 @@ bool ReadsWaveHeader(const StandByOptions& o) {
   return o.input && !o.raw && *o.input != "-";
 }
 
-std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o) {
+std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o,
+                                                const std::string& inputPath) {
   if (o.device) return std::make_unique<platform::alsa::AlsaWaveInput>(*o.device);
   platform::stream::StreamSettings s;
-  s.path = *o.input;
+  s.path = inputPath;
   s.format = ReadsWaveHeader(o) ? platform::stream::StreamSettings::Format::Wav
                                 : platform::stream::StreamSettings::Format::Raw;
   s.pacing = o.realtime ? platform::stream::StreamSettings::Pacing::RealTime
@@ -97,9 +99,19 @@ int RunStandBy(const std::vector<std::string>& args) {
         stderr);
     return kExitUsage;
   }
+  // --auto takes a recording of any rate and format, converted in memory.
+  conversion::InMemoryWave converted;
+  std::string inputPath = options.input.value_or("");
+  if (options.automatic && ReadsWaveHeader(options)) {
+    if (auto error = ConvertStandByInput(*options.input, converted)) {
+      std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+      return kExitInput;
+    }
+    inputPath = converted.Path();
+  }
   if (ReadsWaveHeader(options)) {
     StandByInput input;
-    if (auto error = CheckStandByInput(*options.input, input)) {
+    if (auto error = CheckStandByInput(inputPath, input)) {
       std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
       return kExitInput;
     }
@@ -124,6 +136,12 @@ int RunStandBy(const std::vector<std::string>& args) {
   program.parameters = parameters.parameters;
   program.presets = parameters.presets;
   program.enhancedDecoding = options.enhanced;
+  if (options.automatic) {
+    program.automaticFax = true;
+    program.automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
+    program.parameters.fmMode = 1;
+    if (program.parameters.faxSyncMode == 0) program.parameters.faxSyncMode = 1;
+  }
   program.station = options.rules;
   program.station.input = options.device ? *options.device : *options.input;
   if (options.json) {
@@ -139,7 +157,7 @@ int RunStandBy(const std::vector<std::string>& args) {
     program.now = ReplayClock(buffersTaken, static_cast<double>(program.settings.fsCorrection) *
                                                 config::kNominalSampleRate);
   }
-  const std::unique_ptr<platform::WaveInput> device = MakeDevice(options);
+  const std::unique_ptr<platform::WaveInput> device = MakeDevice(options, inputPath);
   program.waveInput = device.get();
   platform::BufferFullEvents events([&program, &buffersTaken](platform::WaveBuffer& buffer) {
     ++buffersTaken;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "conversion/in_memory_wave.h"
+
 namespace tolma::cli {
 
 // What a WAV file given to standby --input holds, from its header.
@@ -18,5 +20,11 @@ struct StandByInput {
 // width comes from it. An error line (naming the file) when it cannot be
 // replayed: a folder, not a WAV file, not 11025 Hz mono 8 or 16 bit PCM.
 std::optional<std::string> CheckStandByInput(const std::string& path, StandByInput& input);
+
+// Converts a recording of any rate and format (its first channel) to what
+// standby replays, as decode --resample does; an error line naming it, or
+// nothing. A warning of clipping goes to stderr.
+std::optional<std::string> ConvertStandByInput(const std::string& path,
+                                               conversion::InMemoryWave& converted);
 
 }  // namespace tolma::cli

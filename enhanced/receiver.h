@@ -37,7 +37,7 @@ struct ReceiverStatus {
   int polarity = 0;  // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black
   double tuningOffsetHz = 0;
   double deviationHz = 0;  // half the distance from black to white
-  int32_t charts = 0;      // begun; a new phasing in the middle of one begins the next
+  bool newChart = false;   // a new phasing ended the chart; the next one follows
   bool stopped = false;    // the stop tone ended the picture
 };
 

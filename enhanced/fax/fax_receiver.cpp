@@ -114,7 +114,9 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   automatic_ = options.automatic;
   found_.reset();
   rephasing_.reset();
+  lastFound_.reset();
   lineStartShift_ = 0;
+  placedEnd_ = 0;
   lpm_ = 60 / (lineSamples / rate);
   start576_ = start288_ = 0;
   pixelsIoc_ = pixels > 1300 ? 576 : 288;
@@ -221,8 +223,8 @@ bool FaxReceiver::SearchPhasing() {
       return false;
     }
     nextFind_ = history_.Count() + findEvery_;
-    found_ = phasingSearch_.Find();
-    if (!found_) return true;
+    if (!Confirmed(phasingSearch_.Find())) return true;
+    found_ = lastFound_;
     SetMode(*found_);
   }
   const double slack = kPulseSlackSeconds * config::kNominalSampleRate / kDecimation + 1;
@@ -238,8 +240,33 @@ bool FaxReceiver::SearchPhasing() {
                       static_cast<double>(need - 1)))
     return true;
   const MarkReading mark = ReadMark(std::max<int64_t>(from, 0), to);
-  if (mark.score >= kAcquireScore) StartRun(mark);
+  if (mark.score < kAcquireScore) return true;
+  // The search needed some lines of phasing to see it: the run begins with
+  // the first the history still holds, so the clock is fitted over them all.
+  MarkReading first = mark;
+  if (mark.position < placedEnd_) return true;
+  for (;;) {
+    const double expected = first.position - nominalPeriod_;
+    const int64_t a = static_cast<int64_t>(std::floor(expected - window_));
+    const int64_t b = static_cast<int64_t>(std::ceil(expected + window_));
+    if (a < 0 ||
+        !history_.Holds(static_cast<double>(a), static_cast<double>(b) + MarkReach(shape_)))
+      break;
+    const MarkReading earlier = ReadMark(a, b);
+    // Never back into what was placed: each line is placed once.
+    if (!earlier.phasing || earlier.position <= static_cast<double>(a) ||
+        earlier.position >= static_cast<double>(b) || earlier.position < placedEnd_)
+      break;
+    first = earlier;
+  }
+  StartRun(first);
   return true;
+}
+
+bool FaxReceiver::Confirmed(const std::optional<PhasingFound>& found) {
+  const bool same = found && lastFound_ && SamePhasing(*lastFound_, *found);
+  lastFound_ = found;
+  return same;
 }
 
 void FaxReceiver::SetMode(const PhasingFound& found) {
@@ -291,8 +318,11 @@ bool FaxReceiver::Follow() {
   } else {
     run_.next = expected + nominalPeriod_;
   }
+  // A faded line tells nothing of where the phasing ends, unless its mark
+  // still reads as phasing, as the automatic mode's clean pulses often do.
+  const bool weak = mark.power < kTrustedPower * run_.power && !(automatic_ && mark.phasing);
   if (run_.phasing >= kMinPhasingLines)
-    FollowPhasing(line, mark, mark.power < kTrustedPower * run_.power);
+    FollowPhasing(line, mark, weak);
   else
     FollowMarks(line, mark, marked);
   return true;
@@ -380,7 +410,6 @@ void FaxReceiver::Lock(int64_t firstLine) {
     clock_.Add(m->line - firstLine, m->mark.position + lineStartShift_, weight);
     Learn(m->mark, weight);
   }
-  ++status_.charts;
   referencePower_ = run_.power;
   nextMeasure_ = run_.line + 1 - firstLine;
   nextEmit_ = 0;
@@ -442,8 +471,8 @@ bool FaxReceiver::MeasureLocked(bool end) {
 void FaxReceiver::WatchPhasing() {
   if (rephasing_ || history_.Count() < nextFind_) return;
   nextFind_ = history_.Count() + findEvery_;
-  const std::optional<PhasingFound> found = phasingSearch_.Find();
-  if (!found) return;
+  if (!Confirmed(phasingSearch_.Find())) return;
+  const std::optional<PhasingFound> found = lastFound_;
   rephasing_ = found;
   endLine_ = std::min(endLine_, std::max(nextEmit_, FirstPhasingLine(*found)));
 }
@@ -470,6 +499,7 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
 bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   if (nextEmit_ >= endLine_) {
     if (rephasing_) {
+      status_.newChart = true;
       found_ = rephasing_;
       rephasing_.reset();
       SetMode(*found_);
@@ -489,6 +519,7 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     return false;
   }
   ++nextEmit_;
+  placedEnd_ = finish;
   // levels_ still holds the line above: where the signal has faded, and at a
   // noise click, the picture is carried down from it in proportion; a line
   // the history no longer holds is the line above, so every row keeps its

@@ -61,6 +61,8 @@ class FaxReceiver final : public Receiver {
   bool Search();
   bool SearchPhasing();
   void SetMode(const PhasingFound& found);
+  // A finding the search's last one confirms.
+  bool Confirmed(const std::optional<PhasingFound>& found);
   void CountStartTone();
   // A new phasing in the picture: where it began ends the chart.
   void WatchPhasing();
@@ -94,9 +96,11 @@ class FaxReceiver final : public Receiver {
   int64_t nextFind_ = 0;
   std::optional<PhasingFound> found_;      // waiting for the line after its pulse
   std::optional<PhasingFound> rephasing_;  // the next chart's, once this one is placed
+  std::optional<PhasingFound> lastFound_;  // the search's last finding
   // From a mark's start to its line's: the pulse, where phasing is a white
   // pulse on black that ends where the line begins.
   double lineStartShift_ = 0;
+  double placedEnd_ = 0;  // history position where the last line placed ends
   double lpm_ = 0;
   int pixelsIoc_ = 0;  // the IOC of the picture's width
   Stage stage_ = Stage::Idle;

@@ -25,8 +25,13 @@ constexpr double kGridStep = 0.01;
 constexpr double kPulseShare = 0.05;
 // A pulse this clear against the rest, on a rest whose spread is this small
 // a share of it.
-constexpr double kLeastContrast = 0.3;
+constexpr double kLeastContrast = 0.5;
 constexpr double kRestSpread = 0.25;
+// Two findings show the same pulses when they lie within this share of a
+// line of each other, a whole number of lines apart.
+constexpr double kSamePulseShare = 0.01;
+// And each line's own pulse at least this share of the fold's.
+constexpr double kLineShare = 0.5;
 // Bins of levels held: the fold of the slowest rate.
 constexpr double kHeldSeconds = kFoldLines * 60 / kLowestLpm + 1;
 
@@ -35,6 +40,12 @@ bool Better(double contrast, double best) {
 }
 
 }  // namespace
+
+bool SamePhasing(const PhasingFound& a, const PhasingFound& b) {
+  if (a.lpm != b.lpm || a.polarity != b.polarity) return false;
+  const double lines = (b.pulseStart - a.pulseStart) / a.period;
+  return std::fabs(lines - std::round(lines)) * a.period <= kSamePulseShare * a.period;
+}
 
 void PhasingSearch::Reset(double levelRate) {
   levelRate_ = levelRate;
@@ -72,11 +83,13 @@ PhasingSearch::Reading PhasingSearch::Fold(double periodBins, int lines) const {
   std::fill_n(hits_.begin(), m, 0);
   const int64_t start = binCount_ - span;
   const double toProfile = m / periodBins;
+  double along = 0;  // where bin j falls in the profile: j x toProfile, wrapped
   for (int64_t j = 0; j < span; ++j) {
-    const double along = std::fmod(static_cast<double>(j), periodBins) * toProfile;
     const size_t k = static_cast<size_t>(std::min(m - 1, TruncInt32(along)));
     profile_[k] += Bin(start + j);
     ++hits_[k];
+    along += toProfile;
+    if (along >= m) along -= m;
   }
   double total = 0;
   for (int k = 0; k < m; ++k) {
@@ -111,14 +124,56 @@ PhasingSearch::Reading PhasingSearch::Fold(double periodBins, int lines) const {
   if (restCount < 2) return r;
   const double restMean = restSum / restCount;
   const double restSpread = std::sqrt(std::max(0.0, restSquares / restCount - restMean * restMean));
-  double pulse = 0;
-  for (int k = 0; k < w; ++k) pulse += at(bestPhase + k);
+  // The pulse fills its twentieth: a thin line of the picture (a chart's
+  // frame) does not, however dark the blur of its edges makes it.
+  double pulse = 0, pulseSquares = 0;
+  int pulseCount = 0;
+  for (int k = w / 4; k < w - w / 4; ++k) {
+    const double v = at(bestPhase + k);
+    pulse += v;
+    pulseSquares += v * v;
+    ++pulseCount;
+  }
+  pulse /= std::max(1, pulseCount);
+  const double pulseSpread =
+      std::sqrt(std::max(0.0, pulseSquares / std::max(1, pulseCount) - pulse * pulse));
   r.contrast = best;
   r.phase = bestPhase / toProfile;
-  r.pulse = pulse / w;
+  r.pulse = pulse;
   r.rest = restMean;
-  r.flat = restSpread <= kRestSpread * std::fabs(best);
+  r.flat = restSpread <= kRestSpread * std::fabs(best) &&
+           pulseSpread <= kRestSpread * std::fabs(best) &&
+           EveryLineShows(r, periodBins, lines, start);
   return r;
+}
+
+// Phasing is the same line again and again: every line folded shows the
+// pulse by itself, where a picture's lines only add up to one by chance.
+bool PhasingSearch::EveryLineShows(const Reading& r, double periodBins, int lines,
+                                   int64_t start) const {
+  const double pulseBins = kPulseShare * periodBins;
+  const double restFrom = pulseBins * 1.5, restTo = periodBins - pulseBins / 2;
+  for (int line = 0; line < lines; ++line) {
+    const double origin = static_cast<double>(start) + line * periodBins + r.phase;
+    double pulse = 0, rest = 0;
+    int pulseCount = 0, restCount = 0;
+    for (double b = 0; b < restTo; b += 1) {
+      const int64_t i = static_cast<int64_t>(origin + b);
+      if (i >= binCount_) break;
+      if (b < pulseBins) {
+        pulse += Bin(i);
+        ++pulseCount;
+      } else if (b >= restFrom) {
+        rest += Bin(i);
+        ++restCount;
+      }
+    }
+    if (pulseCount == 0 || restCount == 0) continue;
+    const double contrast = pulse / pulseCount - rest / restCount;
+    if (!(contrast * r.contrast > 0 && std::fabs(contrast) >= kLineShare * std::fabs(r.contrast)))
+      return false;
+  }
+  return true;
 }
 
 std::optional<PhasingFound> PhasingSearch::Find() const {

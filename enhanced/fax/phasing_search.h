@@ -22,6 +22,11 @@ struct PhasingFound {
   double restLevel = 0;   // and of the rest of the lines
 };
 
+// Whether two findings a while apart show the same phasing: the same rate
+// and polarity, and pulses a whole number of lines apart. A chart's lines
+// may fold into something like phasing now and then, never for long.
+bool SamePhasing(const PhasingFound& a, const PhasingFound& b);
+
 // Finds phasing lines of any rate from 60 to 360 lines a minute and either
 // polarity in the recent levels, by folding them over candidate line periods:
 // at the right period the pulses pile up into one sharp pulse on a flat rest,
@@ -45,6 +50,7 @@ class PhasingSearch {
     bool flat = false;  // the rest is of one colour
   };
   Reading Fold(double periodBins, int lines) const;
+  bool EveryLineShows(const Reading& r, double periodBins, int lines, int64_t start) const;
   float Bin(int64_t i) const { return bins_[static_cast<size_t>(i % capacity_)]; }
 
   double levelRate_ = 1;
