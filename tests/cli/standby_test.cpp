@@ -158,10 +158,11 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   EXPECT_EQ(test::FilesIn(f.dir / "wav").size(), 1u);
 }
 
-// A disk that fills while a picture is recorded: the station stops with one
-// line that says so, the pictures saved before stay as they were, and the
-// cut recording is finished with the bytes it took.
-TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
+// A file that cannot grow (a full disk as RLIMIT_FSIZE gives it) while a
+// picture is recorded: that picture is told as failed with the reason, its
+// recording finished with the bytes it took, and the station goes on to save
+// the next one; the exit code tells that something failed.
+TEST(CliStandBy, FullDiskFailsOnePictureAndTheStationGoesOn) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   const test::CliFolder f("cli-standby-full");
   std::vector<float> day = test::Noise(3, kSeed);
@@ -169,10 +170,10 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
   test::Append(day, test::Noise(8, kSeed + 1));
   test::Append(day, test::AptPass(60));
   test::Append(day, test::Noise(8, kSeed + 2));
+  test::Append(day, test::AptPass(20));
+  test::Append(day, test::Noise(8, kSeed + 3));
   const std::string input = (f.io / "day.wav").string();
   test::WriteWave(input, day);
-  // Files may grow to 400 KiB: the first pass's recording fits, the second's
-  // does not.
   // Without --config: the station reads the tolma.dat of its folder.
   std::filesystem::copy_file(std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat",
                              f.dir / "tolma.dat");
@@ -182,6 +183,8 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
         "subcarrierStartLevel=1.0", "--min-lines", "5", "--json", "--save-bitmap", "--save-wave"}) {
     args.emplace_back(a);
   }
+  // Files may grow to 400 KiB: the recordings of the short passes fit, the
+  // long one's does not.
   const pid_t pid = Spawn(f, args, 400 * 1024);
   ASSERT_GT(pid, 0);
   const std::optional<int> status = WaitFor(pid, 60s);
@@ -191,29 +194,30 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
   const std::string err(errBytes.begin(), errBytes.end());
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), cli::kExitOutput) << err;
-  size_t failures = 0;
-  for (size_t at = err.find("Wave Output: Write File"); at != std::string::npos;
-       at = err.find("Wave Output: Write File", at + 1)) {
-    ++failures;
-  }
-  EXPECT_EQ(failures, 1u) << err;
-  EXPECT_NE(err.find("(File too large)"), std::string::npos) << err;
+  EXPECT_NE(err.find("output failed: File too large"), std::string::npos) << err;
   const std::vector<uint8_t> outBytes = test::ReadBytes((f.io / "out").string());
   const std::string out(outBytes.begin(), outBytes.end());
-  EXPECT_NE(out.find(R"("end":"signal-lost")"), std::string::npos) << out;
-  EXPECT_NE(out.find(R"("end":"recording-failed")"), std::string::npos) << out;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    lines.push_back(out.substr(at, out.find('\n', at) - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << out;
+  EXPECT_NE(lines[0].find(R"("end":"signal-lost")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(R"("end":"output-failed")"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(R"("why":"File too large")"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(R"("end":"signal-lost")"), std::string::npos) << lines[2];
 
   const std::vector<std::string> stamps = test::Stamps(f, "wav");
-  ASSERT_EQ(stamps.size(), 2u);
+  ASSERT_EQ(stamps.size(), 3u);
   EXPECT_EQ(test::Stamps(f, "bmp"), stamps);
+  EXPECT_NE(lines[1].find(R"("failed":["wav/)" + stamps[1] + R"(.wav"])"), std::string::npos)
+      << lines[1];
   for (const std::string& stamp : stamps) {
     EXPECT_TRUE(test::WaveFileComplete(f.dir / "wav" / (stamp + ".wav"), 2)) << stamp;
+    const test::Bmp bmp{test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string())};
+    EXPECT_TRUE(bmp.Consistent()) << stamp;
+    EXPECT_GE(bmp.Height(), 15) << stamp;
   }
-  EXPECT_LT(std::filesystem::file_size(f.dir / "wav" / (stamps[0] + ".wav")), 400u * 1024)
-      << "the first recording is whole";
-  const test::Bmp first{test::ReadBytes((f.dir / "bmp" / (stamps[0] + ".bmp")).string())};
-  EXPECT_TRUE(first.Consistent());
-  EXPECT_GE(first.Height(), 15);
 }
 
 TEST(CliStandBy, ErrorsExitWithTheirCodes) {
