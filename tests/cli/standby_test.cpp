@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,42 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
               NumberAfter(line, "startSample") + NumberAfter(d.out, "firstSyncSample"))
         << line << "\n"
         << d.out;
+  }
+}
+
+// The input opened once: a FIFO and a pipe through /dev/stdin replay the
+// recording as the file does, header and all.
+TEST(CliStandBy, FifoAndPipeGiveThePicturesOfTheFile) {
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  const test::CliFolder source("cli-standby-source");
+  const std::string file = (source.io / "two.wav").string();
+  test::WriteWave(file, test::TwoPasses(24, kSeed));
+  const std::string fifo = (source.io / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string options = " " + kStandBySettings + " --min-lines 5 --save-bitmap";
+  struct Way {
+    const char* name;
+    std::string before;  // what feeds the input, in the shell
+    std::string input;
+  };
+  const Way ways[] = {{"file", "", file},
+                      {"fifo", "(cat '" + file + "' >'" + fifo + "' &); ", fifo},
+                      {"pipe", "cat '" + file + "' | ", "/dev/stdin"}};
+  std::vector<std::vector<uint8_t>> first;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const test::CliFolder f(std::string("cli-standby-") + way.name);
+    const std::string command = "cd '" + f.dir.string() + "' && " + way.before + "'" +
+                                test::CliPath() + "' standby --input '" + way.input + "'" +
+                                options + " 2>'" + (f.io / "err").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const std::string& stamp : test::Stamps(f, "bmp")) {
+      pictures.push_back(test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string()));
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    if (first.empty()) first = pictures;
+    EXPECT_EQ(pictures, first);
   }
 }
 
@@ -242,6 +279,9 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
     std::string args;
     int exitCode;
     std::string inError;
+    // Plain files in the working folder before the run; nothing else is
+    // there after it.
+    std::vector<std::string> files = {};
   };
   const std::string missing = (f.io / "missing.wav").string();
   const Case cases[] = {
@@ -257,17 +297,28 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
       {"standby --input '" + shortData + "'" + config, 0,
        "the data ends 6025 bytes before its header says; replaying what is there"},
       {"standby --device no-such-card" + saving, 3, "\"no-such-card\" cannot be opened"},
+      // What the station must write is tried before any audio is read.
+      {"standby --input '" + eightBit + "' --log /missing/dir/st.jsonl" + saving, 4,
+       "cannot write the station log /missing/dir/st.jsonl: No such file or directory"},
+      {"standby --input '" + eightBit + "' --log '" + f.io.string() + "'" + saving, 4,
+       "cannot write the station log " + f.io.string() + ": Is a directory"},
+      {"standby --input '" + eightBit + "'" + saving,
+       4,
+       "cannot write bmp/: Not a directory",
+       {"bmp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
+    for (const std::string& name : c.files) test::WriteBytes((f.dir / name).string(), {1});
     const test::CliResult r = f.Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
     // A refused start is one line (usage errors add where the help is).
-    if (c.exitCode == 3 || c.inError.find("tolma.dat") != std::string::npos) {
+    if (c.exitCode >= 3 || c.inError.find("tolma.dat") != std::string::npos) {
       EXPECT_EQ(r.ErrLines(), 1) << r.err;
     }
-    EXPECT_TRUE(f.Files().empty());
+    EXPECT_EQ(f.Files(), c.files);
+    for (const std::string& name : c.files) std::filesystem::remove(f.dir / name);
   }
 }
 

@@ -142,5 +142,22 @@ TEST(StationFaults, OnlyTheNewestUnsavedPicturesAreKept) {
   EXPECT_EQ(test::ReadBytes("bmp/3.bmp"), test::SavedBitmap(p));
 }
 
+// The window's stand-by tries its folders and log before it arms: one box
+// says why, and nothing runs.
+TEST(StationFaults, StandByRefusesToArmWhenItCannotWrite) {
+  const test::InTempFolder folder("station-refused");
+  std::filesystem::create_directory("bmp");
+  test::Harness h;
+  acquisition::Program& p = *h.program;
+  p.station.logPath = "station.log";
+  acquisition::StartAtSubcarrier(p, true, true);
+  EXPECT_EQ(p.run.status.runMode, 0);
+  ASSERT_EQ(h.window.messages.size(), 1u);
+  EXPECT_EQ(h.window.messages[0].text,
+            std::string("Stand-by cannot write wav/: ") + std::strerror(ENOENT));
+  EXPECT_EQ(p.run.autoSaveWave, 0);
+  EXPECT_EQ(test::FilesIn("."), (std::vector<std::string>{"bmp", "station.log"}));
+}
+
 }  // namespace
 }  // namespace tolma
