@@ -21,9 +21,13 @@ int WriteRefusal(const std::string& path) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return EISDIR;
-    if (::access(path.c_str(), W_OK) != 0) return errno;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
   }
-  return 0;
+  if (errno != ENOENT) return errno;
+  // A new file needs a folder that takes it; the temporary name lives there too.
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 ReplacingFile::~ReplacingFile() {

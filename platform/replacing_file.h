@@ -14,7 +14,8 @@ namespace tolma::platform {
 std::string WritingNameFor(const std::string& path);
 
 // 0, or the errno with which opening `path` for writing would be refused: a
-// file that is complete under a temporary name must be allowed to replace it.
+// file that is complete under a temporary name must be allowed to replace it,
+// and a new one needs a folder that takes files.
 int WriteRefusal(const std::string& path);
 
 // A file written under its temporary name and renamed to its real name only
