@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "dsp/delay_line.h"
+
 namespace tolma::dsp {
 
 // The coefficients of a quadrature FM discriminator.
@@ -57,11 +59,8 @@ class QuadratureDiscriminator {
   // The channel as a complex band pass at the centre, for the older half of
   // the window and its middle.
   std::vector<float> channelI_, channelQ_;
-  std::vector<float> smoothingTaps_;  // reversed
-  // Doubled rings, so every dot product reads one contiguous run.
-  std::vector<float> input_, productI_, productQ_;
-  size_t inputPosition_ = 0;
-  size_t productPosition_ = 0;
+  std::vector<float> smoothingTaps_;  // in window order
+  DelayLine<float> input_, productI_, productQ_;
   std::complex<float> lagRotation_;  // e^(-j 2 pi centre decimation / rate)
   int phase_ = 0;                    // input samples since the last output
   std::complex<float> previous_{0, 0};

@@ -7,7 +7,6 @@
 
 #include "enhanced/apt/adaptive_smoother.h"
 #include "enhanced/apt/coherent_demodulator.h"
-#include "enhanced/apt/level_history.h"
 #include "enhanced/apt/line_fit.h"
 #include "enhanced/apt/line_queue.h"
 #include "enhanced/apt/line_record.h"
@@ -61,7 +60,7 @@ class AptReceiver final : public Receiver {
   std::optional<CoherentDemodulator> demodulator_;
   SyncTemplate template_;
   std::optional<SyncSearch> search_;
-  LevelHistory history_;
+  SampleLevels history_;
   LineRecord record_;
   std::vector<float> levels_;
   TelemetryReader telemetry_;

@@ -128,7 +128,7 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
   for (int32_t i = 0; i < count; ++i) {
     if (!discriminator_->Step(samples[i], hz)) continue;
     const double level = Clamp((hz - blackHz_) / shiftHz_, -0.5, 1.5);
-    history_.Push(static_cast<float>(level), discriminator_->Power());
+    history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
     if (history_.Count() >= needed_) Advance(sink, false);
   }
 }
@@ -380,14 +380,18 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
     const double step = period / static_cast<double>(levels_.size());
     const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
-    LevelHistory::Point a = history_.PointAt(start);
+    // Each pixel's ends are looked up once, shared with its neighbours.
+    double a = start;
+    LevelSums sumA = history_.SumTo(a);
     for (size_t x = 0; x < levels_.size(); ++x) {
-      const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
-      const double level = LevelHistory::MeanLevel(a, b) - offset;
-      const double power = LevelHistory::MeanPower(a, b);
+      const double b = start + step * static_cast<double>(x + 1);
+      const LevelSums sumB = history_.SumTo(b);
+      const double level = (sumB.level - sumA.level) / (b - a) - offset;
+      const double power = (sumB.power - sumA.power) / (b - a);
       const double weight = power < trusted ? power / trusted : 1;
       levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
       a = b;
+      sumA = sumB;
     }
   }
   PlacedLine line;

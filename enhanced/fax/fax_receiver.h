@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dsp/quadrature_discriminator.h"
-#include "enhanced/fax/level_history.h"
+#include "enhanced/fax/level_sums.h"
 #include "enhanced/fax/line_clock.h"
 #include "enhanced/fax/line_mark.h"
 #include "enhanced/receiver.h"
@@ -77,7 +77,7 @@ class FaxReceiver final : public Receiver {
   bool active_ = false;
   Stage stage_ = Stage::Idle;
   std::optional<dsp::QuadratureDiscriminator> discriminator_;
-  LevelHistory history_;
+  FaxLevels history_;
   LineClock clock_;
   MarkShape shape_;
   bool phasingExpected_ = true;
