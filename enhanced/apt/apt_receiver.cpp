@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "enhanced/apt/apt_format.h"
@@ -430,34 +429,13 @@ void AptReceiver::Unlock() {
 
 ReceiverStatus AptReceiver::Status() const {
   ReceiverStatus s = status_;
+  s.channelIds = telemetry_.ChannelIds();
   if (goodLines_ > 0) {
     // Correlation r of signal and template: signal to noise r^2 / (1 - r^2).
     const double r = std::min(qualitySum_ / goodLines_, 0.9999);
     s.signalLevel = static_cast<float>(10 * std::log10(r * r / (1 - r * r)));
   }
   return s;
-}
-
-std::string AptReceiver::ValuesText() const {
-  char line[96];
-  std::string text;
-  for (int c = 0; c < TelemetryReader::kChannels; ++c) {
-    const int id = telemetry_.ChannelIds()[static_cast<size_t>(c)];
-    if (id == 0) {
-      std::snprintf(line, sizeof line, "Channel %c: not read\n", 'A' + c);
-    } else {
-      std::snprintf(line, sizeof line, "Channel %c: AVHRR %s, %s\n", 'A' + c, AvhrrChannelName(id),
-                    AvhrrBandName(id));
-    }
-    text += line;
-  }
-  if (status_.synced) {
-    std::snprintf(line, sizeof line, "Sample-rate error %+.0f ppm (%.1f Hz)", status_.clockErrorPpm,
-                  kSampleRate * (1 + status_.clockErrorPpm * 1e-6));
-  } else {
-    std::snprintf(line, sizeof line, "Sample-rate error not measured");
-  }
-  return text + line;
 }
 
 }  // namespace tolma::enhanced::apt

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "enhanced/apt/adaptive_smoother.h"
@@ -36,7 +35,6 @@ class AptReceiver final : public Receiver {
   void Process(const float* samples, int32_t count, LineSink& sink) override;
   void Flush(LineSink& sink) override;
   ReceiverStatus Status() const override;
-  std::string ValuesText() const override;
 
  private:
   enum class Mode { Searching, Tracking };

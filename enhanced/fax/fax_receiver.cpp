@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "base/numeric.h"
@@ -413,6 +412,8 @@ double FaxReceiver::InputTime(double position) const {
 
 ReceiverStatus FaxReceiver::Status() const {
   ReceiverStatus s = status_;
+  s.signal = ReceivedSignal::Fax;
+  if (readingWeight_ > 0) s.tuningOffsetHz = offsetSum_ / readingWeight_ * shiftHz_;
   if (stage_ == Stage::Locked || stage_ == Stage::Finished) {
     s.lineSamples = clock_.Period() * decimation_;
     s.clockErrorPpm = (clock_.Period() / clock_.NominalPeriod() - 1) * 1e6;
@@ -422,19 +423,6 @@ ReceiverStatus FaxReceiver::Status() const {
     s.signalLevel = static_cast<float>(-10 * std::log10(noise));
   }
   return s;
-}
-
-double FaxReceiver::TuningOffsetHz() const {
-  return readingWeight_ > 0 ? offsetSum_ / readingWeight_ * shiftHz_ : 0;
-}
-
-std::string FaxReceiver::ValuesText() const {
-  if (!status_.synced) return "Fax No Line Start Found";
-  const ReceiverStatus s = Status();
-  char text[160];
-  std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
-                TuningOffsetHz(), s.lineSamples, s.clockErrorPpm);
-  return text;
 }
 
 }  // namespace tolma::enhanced::fax

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "dsp/quadrature_discriminator.h"
@@ -27,7 +26,6 @@ class FaxReceiver final : public Receiver {
   void Process(const float* samples, int32_t count, LineSink& sink) override;
   void Flush(LineSink& sink) override;
   ReceiverStatus Status() const override;
-  std::string ValuesText() const override;
 
  private:
   // Finished: the stop tone ended the picture.
@@ -70,7 +68,6 @@ class FaxReceiver final : public Receiver {
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
-  double TuningOffsetHz() const;
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
