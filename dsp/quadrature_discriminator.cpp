@@ -91,9 +91,9 @@ std::complex<float> FoldedDot(const float* re, const float* im, const float* w, 
 
 }  // namespace
 
-QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, double halfBandwidthHz,
-                                                            double smoothingHz, double sampleRate,
-                                                            int decimation) {
+QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
+    const QuadratureDiscriminatorSpec& spec) {
+  const auto [centreHz, halfBandwidthHz, smoothingHz, sampleRate, decimation] = spec;
   if (!(sampleRate > 0) || decimation < 1 || !std::isfinite(centreHz))
     throw std::invalid_argument("DesignQuadratureDiscriminator: sample rate " +
                                 std::to_string(sampleRate) + " Hz, decimation " +

@@ -18,13 +18,19 @@ struct QuadratureDiscriminatorDesign {
   std::vector<float> smoothingTaps;  // low pass at the output rate, over the lag product
 };
 
-// A discriminator for tones within halfBandwidthHz of centreHz whose
-// frequency changes no faster than smoothingHz. halfBandwidthHz must lie in
-// (0, sampleRate / 2 / decimation], smoothingHz in (0, sampleRate / 2 /
-// decimation]; otherwise std::invalid_argument.
-QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, double halfBandwidthHz,
-                                                            double smoothingHz, double sampleRate,
-                                                            int decimation);
+// What a discriminator is asked for: tones within halfBandwidthHz of
+// centreHz whose frequency changes no faster than smoothingHz.
+struct QuadratureDiscriminatorSpec {
+  double centreHz = 0;
+  double halfBandwidthHz = 0;  // in (0, sampleRate / 2 / decimation]
+  double smoothingHz = 0;      // in (0, sampleRate / 2 / decimation]
+  double sampleRate = 0;       // of the input, Hz, > 0
+  int decimation = 1;          // input samples per output, >= 1
+};
+
+// std::invalid_argument for a spec outside those ranges.
+QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
+    const QuadratureDiscriminatorSpec& spec);
 
 // Real samples in, instantaneous frequency out: the input is mixed down to
 // complex baseband at the centre, low-passed to the channel and decimated;

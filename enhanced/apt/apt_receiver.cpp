@@ -122,8 +122,11 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   waitForWedges_ = normalise_;
   waiting_.Reset(kWordsPerLine, normalise_ ? kWaitLines : 0);
   noise_ = sharpenedNoise_ = -1;
-  CoherentDemodulatorDesign design =
-      DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
+  CoherentDemodulatorDesign design = DesignCoherentDemodulator({.subcarrierHz = kSubcarrierHz,
+                                                                .sampleRate = kSampleRate,
+                                                                .videoHz = kVideoHz,
+                                                                .lowPassTaps = kVideoTaps,
+                                                                .carrierSeconds = kCarrierSeconds});
   nominalPeriod_ = kSampleRate / kLinesPerSecond;
   template_ = DesignSyncTemplate(nominalPeriod_, design.lowPass);
   demodulator_.emplace(std::move(design));
