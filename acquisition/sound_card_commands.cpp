@@ -4,6 +4,7 @@
 #include "acquisition/decoder_choice.h"
 #include "acquisition/wave_file.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -51,8 +52,8 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   if (OpenCapture(program) != 0) return Fail(program, failure);
   Started(program, startTone ? engine::kWaitingForStartTone : engine::kWaitingForSubcarrier);
   run.status.standBy.standByTitleHold = 0;
-  program.window.SetMenuItemEnabled(engine::kActiveItem, true);
-  program.window.SetMenuItemEnabled(engine::kStandByItem, false);
+  program.window.SetMenuItemEnabled(resources::kActive, true);
+  program.window.SetMenuItemEnabled(resources::kStandBy, false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "acquisition/station/station_outputs.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -16,8 +17,8 @@ using engine::RunAutoPicture;
 using engine::RunWaiting;
 
 void SetSteeringItems(Program& program, bool waiting) {
-  program.window.SetMenuItemEnabled(engine::kActiveItem, waiting);
-  program.window.SetMenuItemEnabled(engine::kStandByItem, !waiting);
+  program.window.SetMenuItemEnabled(resources::kActive, waiting);
+  program.window.SetMenuItemEnabled(resources::kStandBy, !waiting);
 }
 
 // The time stamp that the automatic WAV name holds from its fifth character on.
