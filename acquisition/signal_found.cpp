@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "acquisition/values_text.h"
+#include "config/parameter_codes.h"
 
 namespace tolma::acquisition {
 
@@ -24,7 +25,7 @@ SignalFound FoundSignal(const Program& program) {
   if (first < 0) return found;
   found.firstSyncSample = first;
   // Without the lock the clock stays at its nominal rate.
-  if (program.parameters.lockMode != 0)
+  if (config::LockModeOf(program.parameters) != config::LockMode::Off)
     found.clockErrorPpm = (FsCorrectionFound(program) - 1) * 1e6;
   return found;
 }

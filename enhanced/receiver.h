@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
 
 #include "config/parameter_set.h"
 
@@ -23,19 +23,27 @@ class LineSink {
   virtual void Line(const PlacedLine& line) = 0;
 };
 
-// What a receiver knows of the signal so far, for titles, --values and the
-// station log.
+enum class ReceivedSignal { Apt, Fax };
+
+// What a receiver knows of the signal so far, for titles, the Values text
+// and the station log; the receivers hold no words of their own.
 struct ReceiverStatus {
+  ReceivedSignal signal = ReceivedSignal::Apt;
   bool synced = false;           // at least one line has been placed
   int64_t firstSyncSample = -1;  // start of the first placed line
   double lineSamples = 0;        // the line period measured, in input samples
   double clockErrorPpm = 0;      // (measured / nominal line period - 1) x 1e6
   float signalLevel = 0;         // the receiver's own signal-to-noise figure, dB
-  // Fax: what the transmission showed of its mode; 0 where nothing did.
+  // APT: the telemetry's channel id (1..6) of channels A and B, 0 until read.
+  std::array<int, 2> channelIds{};
+  // Fax: how far the tones lie above where the parameters put them, Hz.
+  double tuningOffsetHz = 0;
+  // Fax: the mode, from the transmission itself in the automatic mode
+  // (modeFound), else as the parameters give it; 0 where nothing did.
+  bool modeFound = false;
   double lpm = 0;
   int ioc = 0;
-  int polarity = 0;  // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black
-  double tuningOffsetHz = 0;
+  int polarity = 0;        // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black
   double deviationHz = 0;  // half the distance from black to white
   bool newChart = false;   // a new phasing ended the chart; the next one follows
   bool stopped = false;    // the stop tone ended the picture
@@ -64,9 +72,6 @@ class Receiver {
   // The end of the recording: lines that wait for more signal are placed now.
   virtual void Flush(LineSink& sink) = 0;
   virtual ReceiverStatus Status() const = 0;
-  // Lines of its own for the Values text (APT: the channel IDs and the
-  // sample-rate error; fax: the tuning offset and line period found).
-  virtual std::string ValuesText() const = 0;
 };
 
 }  // namespace tolma::enhanced

@@ -32,8 +32,11 @@ void BandStartDetector::Arm(const config::ParameterSet& p) {
   phasing_.Reset(rate / kDecimation);
   const double centre = blackHz_ + shiftHz_ / 2;
   const bool fits = centre - kHalfBandwidthHz > 0 && centre + kHalfBandwidthHz < rate / 2;
-  discriminator_.emplace(dsp::DesignQuadratureDiscriminator(fits ? centre : 1900, kHalfBandwidthHz,
-                                                            kHalfBandwidthHz, rate, kDecimation));
+  discriminator_.emplace(dsp::DesignQuadratureDiscriminator({.centreHz = fits ? centre : 1900,
+                                                             .halfBandwidthHz = kHalfBandwidthHz,
+                                                             .smoothingHz = kHalfBandwidthHz,
+                                                             .sampleRate = rate,
+                                                             .decimation = kDecimation}));
   armed_ = true;
 }
 

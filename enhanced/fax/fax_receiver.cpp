@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "base/numeric.h"
+#include "config/parameter_codes.h"
+#include "engine/picture_geometry.h"
 #include "enhanced/fax/alternation.h"
 
 namespace tolma::enhanced::fax {
@@ -25,6 +26,13 @@ constexpr double kSidebandHz = 300;
 // history would grow without need.
 constexpr double kShortestLineSeconds = 0.05;
 constexpr double kLongestLineSeconds = 2.5;
+// A shift narrower than this tells black from white by less than the noise
+// of the discriminator.
+constexpr double kNarrowestShiftHz = 10;
+// Levels are kept this far past black and white: noise may carry a level
+// there and the means must see it, a click no further.
+constexpr double kLowestLevel = -0.5;
+constexpr double kHighestLevel = 1.5;
 
 // Acquisition: a mark must stand out this clearly, phasing must last this
 // many lines, and without phasing this many marked lines in a row lock.
@@ -63,8 +71,12 @@ constexpr double kFadedPower = 0.2;
 constexpr int kLookahead = 10;
 // The weight left to a mark after one more line: about a hundred lines count.
 constexpr double kKeep = 0.99;
-// How far a mark may lie from where it is expected, as a share of the line.
+// How far a mark may lie from where it is expected, as a share of the line,
+// and at least this many positions.
 constexpr double kWindowShare = 0.01;
+constexpr double kNarrowestWindow = 3;
+// The usual discriminator power of the marks follows slow fading.
+constexpr double kPowerFollow = 0.01;
 // The stop tone alternates black and white at this rate; lines in a row
 // where most of the line alternates at a tenth of the full swing end the
 // picture. The narrow channel and fading leave a tone about a fifth.
@@ -100,9 +112,11 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   decimation_ = kDecimation;
   const double centreHz = blackHz_ + shiftHz_ / 2;
   const double halfBandwidth = std::fabs(shiftHz_) / 2 + kSidebandHz;
-  const int pixels = std::clamp<int>(parameters.pixelsPerLine, 10, 4000);
+  // As many levels a line as the picture has pixels.
+  const int pixels =
+      std::clamp<int>(parameters.pixelsPerLine, engine::kMinPictureWidth, engine::kMaxPictureWidth);
   active_ = std::isfinite(lineSamples) && lineSamples >= kShortestLineSeconds * rate &&
-            lineSamples <= kLongestLineSeconds * rate && std::fabs(shiftHz_) >= 10 &&
+            lineSamples <= kLongestLineSeconds * rate && std::fabs(shiftHz_) >= kNarrowestShiftHz &&
             centreHz - halfBandwidth > 0 && centreHz + halfBandwidth < rate / 2 &&
             halfBandwidth <= rate / 2 / kDecimation;
   status_ = {};
@@ -125,14 +139,17 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   // The picture changes no faster than half its pixel rate.
   const double pixelRate = pixels / (lineSamples / rate);
   const double smoothingHz = automatic_ ? halfBandwidth : std::min(pixelRate / 2, halfBandwidth);
-  discriminator_.emplace(
-      dsp::DesignQuadratureDiscriminator(centreHz, halfBandwidth, smoothingHz, rate, kDecimation));
+  discriminator_.emplace(dsp::DesignQuadratureDiscriminator({.centreHz = centreHz,
+                                                             .halfBandwidthHz = halfBandwidth,
+                                                             .smoothingHz = smoothingHz,
+                                                             .sampleRate = rate,
+                                                             .decimation = kDecimation}));
   nominalPeriod_ = lineSamples / kDecimation;
   shape_ = MarkShapeFor(nominalPeriod_, parameters.syncPolarity);
-  // FaxSync 2 says the transmission has no phasing: the picture starts with
-  // the first marked line, whatever it looks like.
-  phasingExpected_ = parameters.faxSyncMode != 2;
-  window_ = std::max(3.0, kWindowShare * nominalPeriod_);
+  // Pulses only says the transmission has no phasing: the picture starts
+  // with the first marked line, whatever it looks like.
+  phasingExpected_ = config::FaxSyncOf(parameters) != config::FaxSync::PulsesOnly;
+  window_ = std::max(kNarrowestWindow, kWindowShare * nominalPeriod_);
   stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
   const double heldLine = automatic_
                               ? std::max(nominalPeriod_, kSlowestLineSeconds * rate / kDecimation)
@@ -157,8 +174,8 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
   float hz = 0;
   for (int32_t i = 0; i < count; ++i) {
     if (!discriminator_->Step(samples[i], hz)) continue;
-    const double level = Clamp((hz - blackHz_) / shiftHz_, -0.5, 1.5);
-    history_.Push(static_cast<float>(level), discriminator_->Power());
+    const double level = Clamp((hz - blackHz_) / shiftHz_, kLowestLevel, kHighestLevel);
+    history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
     if (automatic_) {
       phasingSearch_.Step(static_cast<float>(level));
       if (tones_->Step(level)) CountStartTone();
@@ -273,7 +290,7 @@ void FaxReceiver::SetMode(const PhasingFound& found) {
   nominalPeriod_ = found.period;
   shape_ = MarkShapeFor(nominalPeriod_, found.polarity);
   lineStartShift_ = found.polarity < 0 ? shape_.pulse : 0;
-  window_ = std::max(3.0, kWindowShare * nominalPeriod_);
+  window_ = std::max(kNarrowestWindow, kWindowShare * nominalPeriod_);
   lpm_ = found.lpm;
 }
 
@@ -461,7 +478,7 @@ bool FaxReceiver::MeasureLocked(bool end) {
     if (inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_) {
       clock_.Add(nextMeasure_, mark.position, mark.score);
       Learn(mark, mark.score);
-      referencePower_ += 0.01 * (mark.power - referencePower_);
+      referencePower_ += kPowerFollow * (mark.power - referencePower_);
     }
   }
   ++nextMeasure_;
@@ -480,7 +497,7 @@ void FaxReceiver::WatchPhasing() {
 int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
   // Back from the pulse the search found, as long as the lines are phasing.
   const MarkShape shape = MarkShapeFor(found.period, found.polarity);
-  const double slack = std::max(3.0, kWindowShare * found.period);
+  const double slack = std::max(kNarrowestWindow, kWindowShare * found.period);
   double first = found.pulseStart;
   for (double pulse = found.pulseStart - found.period;; pulse -= found.period) {
     const int64_t from = static_cast<int64_t>(std::floor(pulse - slack));
@@ -531,15 +548,19 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     const double contrast = readingWeight_ > 0 ? std::max(0.2, contrastSum_ / readingWeight_) : 1;
     const double step = period / static_cast<double>(levels_.size());
     const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
-    LevelHistory::Point a = history_.PointAt(start);
+    // Each pixel's ends are looked up once, shared with its neighbours.
+    double a = start;
+    LevelSums sumA = history_.SumTo(a);
     for (size_t x = 0; x < levels_.size(); ++x) {
-      const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
-      double level = LevelHistory::MeanLevel(a, b) - offset;
+      const double b = start + step * static_cast<double>(x + 1);
+      const LevelSums sumB = history_.SumTo(b);
+      double level = (sumB.level - sumA.level) / (b - a) - offset;
       if (automatic_) level = (level - 0.5) / contrast + 0.5;
-      const double power = LevelHistory::MeanPower(a, b);
+      const double power = (sumB.power - sumA.power) / (b - a);
       const double weight = power < trusted ? power / trusted : 1;
       levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
       a = b;
+      sumA = sumB;
     }
   }
   PlacedLine line;
@@ -561,6 +582,8 @@ double FaxReceiver::InputTime(double position) const {
 
 ReceiverStatus FaxReceiver::Status() const {
   ReceiverStatus s = status_;
+  s.signal = ReceivedSignal::Fax;
+  if (readingWeight_ > 0) s.tuningOffsetHz = offsetSum_ / readingWeight_ * shiftHz_;
   if (stage_ == Stage::Locked || stage_ == Stage::Finished) {
     s.lineSamples = clock_.Period() * decimation_;
     s.clockErrorPpm = (clock_.Period() / clock_.NominalPeriod() - 1) * 1e6;
@@ -568,10 +591,10 @@ ReceiverStatus FaxReceiver::Status() const {
   if (readingWeight_ > 0) {
     const double noise = std::max(noiseSum_ / readingWeight_, 1e-6);
     s.signalLevel = static_cast<float>(-10 * std::log10(noise));
-    s.tuningOffsetHz = TuningOffsetHz();
     s.deviationHz = contrastSum_ / readingWeight_ * shiftHz_ / 2;
   }
   if (active_) {
+    s.modeFound = automatic_;
     s.lpm = lpm_;
     s.polarity = shape_.polarity > 0 ? 1 : -1;
     s.ioc = start576_ >= kStartToneReadings || start288_ >= kStartToneReadings
@@ -579,19 +602,6 @@ ReceiverStatus FaxReceiver::Status() const {
                 : pixelsIoc_;
   }
   return s;
-}
-
-double FaxReceiver::TuningOffsetHz() const {
-  return readingWeight_ > 0 ? offsetSum_ / readingWeight_ * shiftHz_ : 0;
-}
-
-std::string FaxReceiver::ValuesText() const {
-  if (!status_.synced) return "Fax No Line Start Found";
-  const ReceiverStatus s = Status();
-  char text[160];
-  std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
-                TuningOffsetHz(), s.lineSamples, s.clockErrorPpm);
-  return text;
 }
 
 }  // namespace tolma::enhanced::fax

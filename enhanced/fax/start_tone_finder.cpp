@@ -21,8 +21,11 @@ void StartToneFinder::Reset(double blackHz, double shiftHz, double sampleRate) {
   const double centre = blackHz_ + shiftHz_ / 2;
   const double centreHz =
       centre - kHalfBandwidthHz > 0 && centre + kHalfBandwidthHz < sampleRate / 2 ? centre : 1900;
-  discriminator_.emplace(dsp::DesignQuadratureDiscriminator(
-      centreHz, kHalfBandwidthHz, kHalfBandwidthHz, sampleRate, kDecimation));
+  discriminator_.emplace(dsp::DesignQuadratureDiscriminator({.centreHz = centreHz,
+                                                             .halfBandwidthHz = kHalfBandwidthHz,
+                                                             .smoothingHz = kHalfBandwidthHz,
+                                                             .sampleRate = sampleRate,
+                                                             .decimation = kDecimation}));
   alternation_.emplace(DesignToneAlternation(sampleRate / kDecimation, kStretchSeconds));
 }
 

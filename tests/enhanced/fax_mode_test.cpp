@@ -44,7 +44,11 @@ struct Levels {
 };
 
 Levels Demodulate(const std::vector<float>& samples, size_t end) {
-  dsp::QuadratureDiscriminator d(dsp::DesignQuadratureDiscriminator(1900, 700, 700, kRate, 3));
+  dsp::QuadratureDiscriminator d(dsp::DesignQuadratureDiscriminator({.centreHz = 1900,
+                                                                     .halfBandwidthHz = 700,
+                                                                     .smoothingHz = 700,
+                                                                     .sampleRate = kRate,
+                                                                     .decimation = kDecimation}));
   Levels l;
   float hz = 0;
   for (size_t i = 0; i < end && i < samples.size(); ++i) {
