@@ -414,6 +414,7 @@ void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak
 }
 
 void FaxReceiver::Lock(int64_t firstLine) {
+  if (automatic_) firstLine = FirstPictureLine(firstLine);
   const RunMark& first = runMarks_.front();
   const double origin = first.mark.position + lineStartShift_ +
                         nominalPeriod_ * static_cast<double>(firstLine - first.line);
@@ -428,6 +429,8 @@ void FaxReceiver::Lock(int64_t firstLine) {
     Learn(m->mark, weight);
   }
   referencePower_ = run_.power;
+  // A new chart needs phasing found twice after this one's.
+  lastFound_.reset();
   nextMeasure_ = run_.line + 1 - firstLine;
   nextEmit_ = 0;
   stopFrom_ = -1;
@@ -446,6 +449,25 @@ void FaxReceiver::Learn(const MarkReading& mark, double weight) {
       kKeep * contrastSum_ + weight * shape_.polarity * (mark.gapLevel - mark.pulseLevel);
   noiseSum_ = kKeep * noiseSum_ + weight * mark.noise;
   readingWeight_ = kKeep * readingWeight_ + weight;
+}
+
+int64_t FaxReceiver::FirstPictureLine(int64_t firstLine) const {
+  // A faded phasing line just before the picture may have been taken for
+  // its first line: the picture begins with the first line that shows
+  // itself as none, neither reading as phasing nor too faded to tell.
+  const RunMark& first = runMarks_.front();
+  for (int64_t line = firstLine; line <= run_.line; ++line) {
+    const double expected =
+        first.mark.position + nominalPeriod_ * static_cast<double>(line - first.line);
+    const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
+    const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
+    if (from < 0 ||
+        !history_.Holds(static_cast<double>(from), static_cast<double>(to) + MarkReach(shape_)))
+      return firstLine;
+    const MarkReading mark = ReadMark(from, to);
+    if (!mark.phasing && mark.power >= kFadedPower * run_.power) return line;
+  }
+  return firstLine;
 }
 
 bool FaxReceiver::MeasureLocked(bool end) {
@@ -516,7 +538,9 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
 bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   if (nextEmit_ >= endLine_) {
     if (rephasing_) {
-      status_.newChart = true;
+      // Phasing that goes on before anything was placed only began the
+      // picture too early: the same chart, acquired again.
+      if (status_.synced) status_.newChart = true;
       found_ = rephasing_;
       rephasing_.reset();
       SetMode(*found_);

@@ -78,6 +78,8 @@ class FaxReceiver final : public Receiver {
   bool MeasureLocked(bool end);
   bool EmitLine(LineSink& sink, bool end);
   void StartRun(const MarkReading& mark);
+  // The first line from firstLine on that is clearly no phasing line.
+  int64_t FirstPictureLine(int64_t firstLine) const;
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
