@@ -431,6 +431,8 @@ void FaxReceiver::Lock(int64_t firstLine) {
   referencePower_ = run_.power;
   // A new chart needs phasing found twice after this one's.
   lastFound_.reset();
+  marks_ = Marks::Unknown;
+  markedLines_ = measuredLines_ = 0;
   nextMeasure_ = run_.line + 1 - firstLine;
   nextEmit_ = 0;
   stopFrom_ = -1;
@@ -481,7 +483,8 @@ bool FaxReceiver::MeasureLocked(bool end) {
     return false;
   }
   // Picture lines without marks leave the fit of the phasing as it is.
-  if (!automatic_) clock_.Age();
+  const bool tracking = !automatic_ || marks_ == Marks::Tracked;
+  if (tracking) clock_.Age();
   const double lineEnd = expected + clock_.Period();
   if (history_.Holds(expected, lineEnd) &&
       AlternationShare(history_, expected, lineEnd, stopHalfPeriod_, kStopToneLevel) >=
@@ -491,20 +494,32 @@ bool FaxReceiver::MeasureLocked(bool end) {
   } else {
     stopFrom_ = -1;
   }
-  if (automatic_) {
-    WatchPhasing();
-  } else if (history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
+  if (automatic_) WatchPhasing();
+  if ((tracking || marks_ == Marks::Unknown) &&
+      history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
     const MarkReading mark = FindMark(history_, shape_, from, to);
     const bool inside =
         mark.position > static_cast<double>(from) && mark.position < static_cast<double>(to);
-    if (inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_) {
-      clock_.Add(nextMeasure_, mark.position, mark.score);
+    const bool marked =
+        inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_;
+    if (tracking && marked) {
+      clock_.Add(nextMeasure_, mark.position + lineStartShift_, mark.score);
       Learn(mark, mark.score);
       referencePower_ += kPowerFollow * (mark.power - referencePower_);
     }
+    if (!tracking) CountMarkedLine(marked && mark.score >= kAcquireScore);
   }
   ++nextMeasure_;
   return true;
+}
+
+void FaxReceiver::CountMarkedLine(bool marked) {
+  // Lines of the stations' convention carry no mark; some senders still
+  // open each line with one, and then it holds the clock as without the
+  // automatic mode.
+  markedLines_ += marked ? 1 : 0;
+  if (++measuredLines_ < kMarkedLinesToLock) return;
+  marks_ = 4 * markedLines_ >= 3 * measuredLines_ ? Marks::Tracked : Marks::None;
 }
 
 void FaxReceiver::WatchPhasing() {

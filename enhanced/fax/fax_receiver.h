@@ -64,6 +64,7 @@ class FaxReceiver final : public Receiver {
   void CountStartTone();
   // A new phasing in the picture: where it began ends the chart.
   void WatchPhasing();
+  void CountMarkedLine(bool marked);
   int64_t FirstPhasingLine(const PhasingFound& found) const;
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
@@ -100,6 +101,10 @@ class FaxReceiver final : public Receiver {
   // pulse on black that ends where the line begins.
   double lineStartShift_ = 0;
   double placedEnd_ = 0;  // history position where the last line placed ends
+  // Whether the picture lines carry marks, told by the first of them.
+  enum class Marks { Unknown, Tracked, None };
+  Marks marks_ = Marks::Unknown;
+  int markedLines_ = 0, measuredLines_ = 0;
   double lpm_ = 0;
   int pixelsIoc_ = 0;  // the IOC of the picture's width
   Stage stage_ = Stage::Idle;
