@@ -545,7 +545,9 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
     if (!mark.phasing) break;
     first = mark.position;
   }
-  const double lineStart = first + (found.polarity < 0 ? shape.pulse : 0);
+  // White pulses on black end their phasing lines: the black before the
+  // first pulse is phasing too.
+  const double lineStart = found.polarity < 0 ? first + shape.pulse - shape.line : first;
   // The chart's last line is the one that begins before the phasing does.
   return static_cast<int64_t>(std::floor((lineStart - clock_.StartOf(0)) / clock_.Period()));
 }

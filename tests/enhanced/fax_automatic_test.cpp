@@ -3,6 +3,7 @@
 // finds, and where it places the lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,36 @@ TEST(FaxAutomatic, FindsModePolarityTuningAndClockOfEveryBroadcast) {
     EXPECT_EQ(d.lines.rows.front().size(), static_cast<size_t>(c.ioc == 576 ? 1810 : 905)) << what;
     ExpectForwardOnly(d.lines, r.samplesPerLine, what);
   }
+}
+
+TEST(FaxAutomatic, ANewPhasingInThePictureBeginsTheNextChartAfterTheLastLine) {
+  // A chart cut off without its stop tone, and the next chart's phasing
+  // straight after it, at another place in the line.
+  AutoCase c{120, 576, synth::WefaxPhasing::Wmo, synth::WefaxLineMark::None};
+  synth::WefaxOptions first = Broadcast(c, 70);
+  first.stopSeconds = 0;
+  first.tailSeconds = 0;
+  synth::WefaxOptions second = Broadcast(c, 71);
+  second.startSeconds = 0;
+  second.leadSeconds = 0.13;
+  second.hf = {};
+  first.hf = {};
+  const synth::Recording a = synth::SynthesiseWefax(first);
+  const synth::Recording b = synth::SynthesiseWefax(second);
+  synth::Recording both = a;
+  both.samples.insert(both.samples.end(), b.samples.begin(), b.samples.end());
+  const Decoded d = DecodeAutomatic(both, c.ioc);
+  EXPECT_TRUE(d.status.newChart);
+  ExpectForwardOnly(d.lines, a.samplesPerLine, "two charts");
+  ASSERT_NEAR(static_cast<double>(d.lines.starts.size()), 2 * kLines, 2);
+  // The second chart's lines start where its picture does, none of its
+  // phasing placed.
+  const double secondStart = static_cast<double>(a.samples.size()) + b.pictureStart;
+  const auto it = std::find_if(d.lines.starts.begin(), d.lines.starts.end(), [&](int64_t s) {
+    return s > a.pictureStart + kLines * a.samplesPerLine;
+  });
+  ASSERT_NE(it, d.lines.starts.end());
+  EXPECT_NEAR(static_cast<double>(*it), secondStart, 0.01 * a.samplesPerLine);
 }
 
 }  // namespace
