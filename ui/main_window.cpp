@@ -274,6 +274,7 @@ void MainWindow::ChooseWaveInput() {
 // silent grey window.
 void MainWindow::StartProcessing() {
   acquisition::Program& p = *program_;
+  acquisition::SizeBlockForRecording(p);
   if (acquisition::DecodeWaveFile(p) != acquisition::FileRunEnd::EndOfFile) return;
   if (p.picture.pictureValid != 0) return;
   std::error_code ec;
