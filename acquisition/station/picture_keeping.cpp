@@ -7,6 +7,7 @@
 #include "acquisition/file_error.h"
 #include "acquisition/signal_found.h"
 #include "acquisition/station/station_log.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -98,6 +99,9 @@ void KeepOrReject(Program& program) {
     }
   }
   program.window.SetTitle(EndTitle(stamp, record.end, event.why, lines));
+  run.lastPictureWords =
+      EndWords(program, event.bitmap.value_or(""), event.wave.value_or(""), event.why, lines);
+  program.window.SetStatusText(run.lastPictureWords);
 
   const std::string line = StationEventLine(event);
   if (!rules.logPath.empty()) {
