@@ -1,9 +1,11 @@
 #include "acquisition/file_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "acquisition/convert_block.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/picture_block.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -26,6 +28,13 @@ bool MoreBlocks(const Program& program) {
 }
 
 }  // namespace
+
+void SizeBlockForRecording(Program& program) {
+  const int16_t kBytes =
+      BlockForRecording(program.parameters, program.settings, program.run.waveSampleCount);
+  // A configured block of no size stays without one: SetUp says so.
+  program.picture.bits.assign(static_cast<size_t>(std::max<int>(kBytes, 0)) * 1024, 0);
+}
 
 FileRunEnd DecodeWaveFile(Program& program) {
   RunState& run = program.run;

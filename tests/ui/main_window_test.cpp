@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/wave_header.h"
+#include "resources/command_id.h"
 #include "resources/string_table.h"
 #include "support/decode_harness.h"
 #include "synth/apt_signal.h"
@@ -115,19 +116,18 @@ TEST_F(MainWindowTest, IdleMenuAfterStartHasNoPictureCommands) {
   EXPECT_TRUE((window_->popupEnabled[{1, 5}])) << "AM: Start at Subcarrier is enabled";
 }
 
+// What is no recording at all is refused with the program's message, and
+// the status bar says what the converter found.
 TEST_F(MainWindowTest, RefusedInputKeepsStartProcessingGrayed) {
   StartIn("ui-refused-input", Configuration());
-  const auto header = acquisition::BuildWaveHeader(1, 0);
-  std::vector<uint8_t> bytes(header.begin(), header.end());
-  bytes[24] = 0x22;  // 22050 Hz
-  bytes[25] = 0x56;
-  std::ofstream("wrong.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-  window_->fileChoices.push_back("wrong.wav");
+  std::ofstream("notes.wav", std::ios::binary) << std::string(200, 'x');
+  window_->fileChoices.push_back("notes.wav");
   main_->OnCommand(5);
   EXPECT_EQ(window_->messages.back().text, resources::LoadString(1));
   EXPECT_FALSE(window_->menuEnabled[20]);
   EXPECT_EQ(window_->fileRequests.back().title, "Open Wave Input");
+  EXPECT_EQ(window_->statusText.rfind("notes.wav: ", 0), 0u) << window_->statusText;
+  EXPECT_FALSE(window_->menuVisible[resources::kRecentFile1]) << "only what opened is recent";
 }
 
 // Silence decodes no line: the window says so and what to try, with the
