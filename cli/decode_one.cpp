@@ -12,6 +12,7 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
+#include "cli/map_outputs.h"
 #include "cli/message_line.h"
 #include "cli/picture_block_words.h"
 #include "cli/standard_input.h"
@@ -149,7 +150,8 @@ std::string PictureFull(const acquisition::Program& program) {
 // The decode of one input by a program that stands ready.
 void DecodeInto(const DecodeOptions& options, const std::string& input, const std::string& bmpPath,
                 acquisition::Program& program, platform::headless::HeadlessWindow& window,
-                std::FILE* out, std::FILE* err, bool showProgress, DecodeResult& result) {
+                const std::optional<MapSetUp>& map, std::FILE* out, std::FILE* err,
+                bool showProgress, DecodeResult& result) {
   const std::string name = InputName(input);
   acquisition::CheckWaveInput(program);
   if (program.run.waveInputReady == 0) {
@@ -222,6 +224,12 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
     }
     result.outputs.push_back(*options.falseColourOutput);
   }
+  if (map) {
+    if (auto failed = WriteMapOutputs(options.map, *map, program, result, err)) {
+      result.end = *failed;
+      return;
+    }
+  }
   if (result.end == DecodeEnd::PictureFull)
     std::fprintf(err, "tolma-cli: %s: %s\n", name.c_str(), PictureFull(program).c_str());
   if (!options.quiet) {
@@ -278,6 +286,15 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
       return result;
     }
   }
+  std::optional<MapSetUp> map;
+  if (options.map.Wanted()) {
+    const double seconds =
+        header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
+    if (auto refused = PrepareMap(options.map, input, seconds, err, map)) {
+      result.end = *refused;
+      return result;
+    }
+  }
   const std::optional<config::StartupSettings> settings =
       RunSettings(parameters, header, input, err);
   if (!settings) {
@@ -322,7 +339,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
     traceWriter = std::make_unique<TraceWriter>(trace->Stream());
     program->decoder.SetTrace(traceWriter.get());
   }
-  DecodeInto(options, input, bmpPath, *program, window, out, err, showProgress, result);
+  DecodeInto(options, input, bmpPath, *program, window, map, out, err, showProgress, result);
   if (trace) {
     if (const int error = trace->Finish(); error != 0) {
       std::fprintf(err, "tolma-cli: cannot write the trace %s: %s\n", options.traceOutput->c_str(),
