@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geo/satellite_track.h"
 #include "geo/sgp4.h"
 #include "geo/tle_file.h"
 
