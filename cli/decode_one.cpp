@@ -12,6 +12,7 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
+#include "cli/map_outputs.h"
 #include "cli/message_line.h"
 #include "cli/output_checks.h"
 #include "cli/picture_block_words.h"
@@ -273,8 +274,15 @@ bool WritePictures(DecodeJob& job, acquisition::Program& program) {
 
 // The decode of one input by a program that stands ready.
 void DecodeInto(DecodeJob& job, acquisition::Program& program,
-                platform::headless::HeadlessWindow& window) {
+                platform::headless::HeadlessWindow& window, const std::optional<MapSetUp>& map) {
   if (!DecodePicture(job, program, window) || !WritePictures(job, program)) return;
+  if (map) {
+    if (auto failed =
+            WriteMapOutputs(job.options.map, *map, program, job.result, job.streams.err)) {
+      job.result.end = *failed;
+      return;
+    }
+  }
   if (job.result.end == DecodeEnd::PictureFull) Say(job, job.name + ": " + PictureFull(program));
   if (!job.options.quiet) {
     std::fprintf(job.streams.err, "tolma-cli: %d lines of %d pixels written to %s\n",
@@ -377,6 +385,15 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   if (!PrepareSource(job, source) || !OutputsReady(job, source)) return job.result;
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
+  std::optional<MapSetUp> map;
+  if (options.map.Wanted()) {
+    const double seconds =
+        header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
+    if (auto refused = PrepareMap(options.map, input, seconds, streams.err, map)) {
+      job.result.end = *refused;
+      return job.result;
+    }
+  }
   const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
   if (!settings) {
     job.result.end = DecodeEnd::ParametersRefused;
@@ -397,7 +414,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
 
   TraceOutput trace;
   if (!OpenTrace(job, *program, trace)) return job.result;
-  DecodeInto(job, *program, window);
+  DecodeInto(job, *program, window, map);
   FinishTrace(job, trace);
   return job.result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct DecodeResult {
   // measured / nominal - 1) x 1e6; none when nothing was locked.
   std::optional<double> clockErrorPpm;
   std::optional<std::string> values;  // the Values text, asked for with --values
+  // With --tle: [lat, lon] below the satellite at the first and last line,
+  // and the first line's west and east end, then the last line's.
+  std::optional<std::vector<std::array<double, 2>>> track;
+  std::optional<std::vector<std::array<double, 2>>> corners;
   DecodeEnd end = DecodeEnd::EndOfRecording;
 };
 
