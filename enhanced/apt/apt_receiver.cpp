@@ -146,8 +146,7 @@ void AptReceiver::Place(const LineFit& fit, LineSink& sink) {
   status_.lineSamples = fit.period;
   status_.clockErrorPpm = (fit.period / nominalPeriod_ - 1) * 1e6;
   if (const auto ready =
-          smoother_.Push(levels_, received, static_cast<int64_t>(std::ceil(start)) - kLeadSamples,
-                         noise_.SharpenedNoise()))
+          smoother_.Push(levels_, received, start - kLeadSamples, noise_.SharpenedNoise()))
     Emit(*ready, sink);
 }
 
@@ -186,13 +185,13 @@ void AptReceiver::Emit(const SmoothedLine& line, LineSink& sink) {
   // as a frame can take to come round.
   if (waitForWedges_ && !telemetry_.HaveLevels()) {
     if (!waiting_.Full()) {
-      waiting_.Push(line.levels, line.startSample);
+      waiting_.Push(line.levels, line.start);
       return;
     }
     waitForWedges_ = false;
   }
   SendWaiting(sink);
-  Send(line.levels, line.startSample, sink);
+  Send(line.levels, line.start, sink);
 }
 
 void AptReceiver::SendWaiting(LineSink& sink) {
@@ -202,12 +201,13 @@ void AptReceiver::SendWaiting(LineSink& sink) {
   }
 }
 
-void AptReceiver::Send(std::span<float> levels, int64_t startSample, LineSink& sink) {
+void AptReceiver::Send(std::span<float> levels, double start, LineSink& sink) {
   if (normalise_ && telemetry_.HaveLevels()) Normalise(levels);
   PlacedLine placed;
   placed.levels = levels.data();
   placed.count = static_cast<int32_t>(levels.size());
-  placed.startSample = startSample;
+  placed.startSample = static_cast<int64_t>(std::ceil(start));
+  placed.start = start;
   if (!status_.synced) {
     status_.synced = true;
     status_.firstSyncSample = placed.startSample;

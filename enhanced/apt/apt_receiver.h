@@ -45,7 +45,7 @@ class AptReceiver final : public Receiver {
   int ReadWords(const LineFit& fit, double start);
   void Emit(const SmoothedLine& line, LineSink& sink);
   void SendWaiting(LineSink& sink);
-  void Send(std::span<float> levels, int64_t startSample, LineSink& sink);
+  void Send(std::span<float> levels, double start, LineSink& sink);
   void EndRun(LineSink& sink);
   void Normalise(std::span<float> levels) const;
 
