@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tolma::enhanced::apt {
 namespace {
@@ -47,10 +48,13 @@ void LineLock::Reset() {
 }
 
 void LineLock::Start(const SyncTemplate& t, const SampleLevels& h, double start, double period) {
+  // Back as far as the history holds, and no further than the lines placed.
   int back = 0;
   while (back < kBackLines &&
-         start - (back + 1) * period - kPeakWindow - kMarginSamples >= h.Oldest())
+         start - (back + 1) * period - kPeakWindow - kMarginSamples >= h.Oldest() &&
+         start - (back + 1) * period >= Frontier())
     ++back;
+  foundStart_ = start;
   anchorStart_ = start - back * period;
   // The fits read only what this lock measures, from lockFirst_ on, so line
   // numbers may go on through the gap, whose lines are never measured.
@@ -76,6 +80,11 @@ void LineLock::Start(const SyncTemplate& t, const SampleLevels& h, double start,
       referenceContrast_ = std::max(referenceContrast_, r.white - r.black);
   }
   Predict(nextMeasure_);
+}
+
+double LineLock::Frontier() const {
+  return placedLine_ < 0 ? -std::numeric_limits<double>::infinity()
+                         : placed_.start + placed_.period / 2;
 }
 
 int64_t LineLock::MeasureDue(const SyncTemplate& t) const {
@@ -162,9 +171,15 @@ std::optional<LineFit> LineLock::Placement(int64_t line) const {
 std::optional<LineFit> LineLock::NextPlacement(int64_t historyEnd, bool flushing) {
   if (firstConfirmed_ < 0) return std::nullopt;
   if (!joined_) nextPlace_ = std::max(nextPlace_, firstConfirmed_);
-  if (nextPlace_ > lastConfirmed_ || !(flushing || nextPlace_ + kLookaheadLines < nextMeasure_))
-    return std::nullopt;
-  const auto fit = Placement(nextPlace_);
+  std::optional<LineFit> fit;
+  for (;; ++nextPlace_) {
+    if (nextPlace_ > lastConfirmed_ || !(flushing || nextPlace_ + kLookaheadLines < nextMeasure_))
+      return std::nullopt;
+    fit = Placement(nextPlace_);
+    // A line that the fit puts before the last one placed is passed over,
+    // not placed a second time.
+    if (!fit || fit->start >= Frontier()) break;
+  }
   const double needed = flushing ? 1 : fit ? fit->period + 1 : 0;
   if (!fit || fit->start + needed >= static_cast<double>(historyEnd)) return std::nullopt;
   placed_ = *fit;
@@ -174,8 +189,9 @@ std::optional<LineFit> LineLock::NextPlacement(int64_t historyEnd, bool flushing
 }
 
 double LineLock::RestartAt() const {
-  return lastConfirmed_ >= 0 ? record_[lastConfirmed_].start + anchorPeriod_ / 2
-                             : anchorStart_ + anchorPeriod_;
+  const double seen = lastConfirmed_ >= 0 ? record_[lastConfirmed_].start + anchorPeriod_ / 2
+                                          : anchorStart_ + anchorPeriod_;
+  return std::max({seen, foundStart_ + anchorPeriod_ / 2, Frontier()});
 }
 
 }  // namespace tolma::enhanced::apt

@@ -24,6 +24,11 @@ inline constexpr int kSearchLines = 8;
 // come back; a lock found again after a longer fade goes on with the same
 // line numbers, so rows keep their time. Line starts are score peaks, in
 // samples (LineMeasurement::start).
+//
+// Forward progress is a rule: a lock measures and places nothing before
+// the last line placed, and a search given up goes on after where it found
+// the lines, so no input can make the receiver go over the same lines
+// again.
 class LineLock {
  public:
   // Lines the lock and the search read back from the newest sample.
@@ -43,7 +48,7 @@ class LineLock {
   // lock then counts it placed.
   std::optional<LineFit> NextPlacement(int64_t historyEnd, bool flushing);
   // A lock given up: where a search goes on, just after the last line
-  // seen, or past a false lock.
+  // seen, or past a false lock; never before where this lock was found.
   double RestartAt() const;
   // This lock does not go on from the lines placed before: a new pass.
   bool NewPass() const { return !joined_; }
@@ -54,6 +59,9 @@ class LineLock {
 
  private:
   void Predict(int64_t line);
+  // The earliest start a line may have: half a period after the last line
+  // placed.
+  double Frontier() const;
   std::optional<LineFit> Placement(int64_t line) const;
 
   LineRecord record_;
@@ -70,6 +78,7 @@ class LineLock {
   bool joined_ = false;      // this lock goes on from the lines placed before it
   int64_t placedLine_ = -1;  // the last line placed, and where
   LineFit placed_;
+  double foundStart_ = 0;  // where the search found this lock's lines
   double anchorStart_ = 0;
   double anchorPeriod_ = 0;
   double prediction_ = 0;  // start of line nextMeasure_

@@ -224,6 +224,19 @@ TEST(AptReceiver, ReadsTheTelemetryFrame) {
   }
 }
 
+// Deep in the noise a lock is lost and found again, near the lines it
+// placed: it goes on after them, never over them (Collected checks each
+// line starts later than the one before), and no line comes twice.
+TEST(AptReceiver, ALockFoundAgainGoesOnAfterTheLinesPlaced) {
+  for (const uint64_t seed : {3, 6}) {
+    SCOPED_TRACE(testing::Message() << "-8 dB, seed " << seed);
+    const synth::Recording r = synth::SynthesiseApt(Pass(200, -8.0, seed));
+    const Decoded d = Decode(r.samples);
+    EXPECT_GE(d.lines.rows.size(), 190u);
+    EXPECT_LE(d.lines.rows.size(), 200u);
+  }
+}
+
 TEST(AptReceiver, PlacesNothingInNoise) {
   std::vector<float> noise(11025 * 20, 0.0f);
   dsp::AddWhiteNoise(noise, 0.1, 0, 9);
