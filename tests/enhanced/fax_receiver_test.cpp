@@ -50,6 +50,8 @@ void ExpectLinesAt(const Collected& lines, const synth::Recording& r, double sam
 
 synth::WefaxOptions Transmission(int lines, std::optional<double> snrBandDb, uint64_t seed) {
   synth::WefaxOptions o;
+  o.phasing = synth::WefaxPhasing::Bw;
+  o.lineMark = synth::WefaxLineMark::Bw;
   o.lines = lines;
   o.hf.snrBandDb = snrBandDb;
   o.seed = seed;
