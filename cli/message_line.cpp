@@ -1,6 +1,5 @@
 #include "cli/message_line.h"
 
-
 namespace tolma::cli {
 
 std::string MessageLine(std::string text) {

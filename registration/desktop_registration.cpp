@@ -1,7 +1,7 @@
 #include "registration/desktop_registration.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>

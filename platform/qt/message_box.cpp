@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 
-
 namespace tolma::platform::qt {
 namespace {
 
