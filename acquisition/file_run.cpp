@@ -49,15 +49,13 @@ FileRunEnd DecodeWaveFile(Program& program) {
 
   if (SetUpDecoding(program, status) != 0) {
     status.runMode = 0;
-    program.window.ShowMessage("case 20: SetUp", std::nullopt, MessageIcon::Stop,
-                               MessageButtons::Ok);
+    program.window.ShowMessage("Start Processing: the decoding could not be set up", std::nullopt,
+                               MessageIcon::Stop, MessageButtons::Ok);
     return FileRunEnd::SetUpFailed;
   }
   if (OpenWaveInput(program) != 0) {
     status.runMode = 0;
     program.decoding->FinishPicture(status);
-    program.window.ShowMessage("case 20: Input", std::nullopt, MessageIcon::Stop,
-                               MessageButtons::Ok);
     return FileRunEnd::InputFailed;
   }
   SetCursor(program, 1);
