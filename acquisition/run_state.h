@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "acquisition/station/automatic_names.h"
@@ -37,6 +38,8 @@ struct RunState {
   std::string lastPictureWords;
   // An automatic save failed (and said so): the station's end tells it.
   bool outputFailed = false;
+  // Pictures of this station whose BMP files are still to be written.
+  std::deque<UnsavedPicture> unsavedPictures;
 };
 
 }  // namespace tolma::acquisition

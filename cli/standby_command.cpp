@@ -13,6 +13,7 @@
 #include "acquisition/program.h"
 #include "acquisition/run_control.h"
 #include "acquisition/sound_card_commands.h"
+#include "acquisition/station/station_checks.h"
 #include "cli/configuration_source.h"
 #include "cli/exit_codes.h"
 #include "cli/message_line.h"
@@ -38,12 +39,14 @@ bool ReadsWaveHeader(const StandByOptions& o) {
   return o.input && !o.raw && *o.input != "-";
 }
 
-std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o) {
+// The input's header was read from `input`: the device goes on from there.
+std::unique_ptr<platform::WaveInput> MakeDevice(const StandByOptions& o,
+                                                const StandByInput& input) {
   if (o.device) return std::make_unique<platform::alsa::AlsaWaveInput>(*o.device);
   platform::stream::StreamSettings s;
   s.path = *o.input;
-  s.format = ReadsWaveHeader(o) ? platform::stream::StreamSettings::Format::Wav
-                                : platform::stream::StreamSettings::Format::Raw;
+  s.descriptor = input.file.IsOpen() ? input.file.Descriptor() : -1;
+  s.format = platform::stream::StreamSettings::Format::Raw;
   s.pacing = o.realtime ? platform::stream::StreamSettings::Pacing::RealTime
                         : platform::stream::StreamSettings::Pacing::AsFastAsTaken;
   return std::make_unique<platform::stream::StreamWaveInput>(s);
@@ -67,24 +70,8 @@ std::function<std::tm()> ReplayClock(const uint64_t& buffersTaken, double sample
   };
 }
 
-// The automatic names are relative to the current folder.
-std::optional<std::string> CreateOutputFolders(const StandByOptions& o) {
-  for (const auto& [wanted, folder] : {std::pair{o.saveWave, "wav"}, {o.saveBitmap, "bmp"}}) {
-    if (!wanted) continue;
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (error) return std::string(folder) + "/: " + error.message();
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-int RunStandBy(const std::vector<std::string>& args) {
-  if (AsksForHelp(args)) return PrintHelp(kStandByUsage);
-  StandByOptions options;
-  if (auto error = ParseStandByOptions(args, options)) return UsageError("standby", *error);
-  Parameters parameters;
+// The parameters, from tolma.dat and the changes; an exit code when refused.
+std::optional<int> LoadParameters(const StandByOptions& options, Parameters& parameters) {
   ConfigurationSource source;
   if (auto error = LoadConfiguration(options.changes, parameters, source)) {
     std::fprintf(stderr, "tolma-cli standby: %s\n", error->c_str());
@@ -97,105 +84,181 @@ int RunStandBy(const std::vector<std::string>& args) {
         stderr);
     return kExitUsage;
   }
-  if (ReadsWaveHeader(options)) {
-    StandByInput input;
-    if (auto error = CheckStandByInput(*options.input, input)) {
-      std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
-      return kExitInput;
-    }
-    if (!input.warning.empty()) std::fprintf(stderr, "tolma-cli: %s\n", input.warning.c_str());
-    parameters.parameters.audio16Bit = input.bytesPerSample == 2 ? 1 : 0;
-  }
+  return std::nullopt;
+}
 
-  platform::headless::HeadlessWindow window;
-  window.keepTitles = false;
-  window.onTitle = [](const std::string& t) { std::fprintf(stderr, "%s\n", t.c_str()); };
-  // What the start says is held back: when it fails, one line tells why.
-  bool starting = true;
-  std::vector<std::string> startMessages;
-  window.onMessage = [&](const platform::headless::HeadlessWindow::Message& m) {
-    if (starting) {
-      startMessages.push_back(MessageLine(m.text));
-    } else {
-      std::fprintf(stderr, "tolma-cli: %s\n", MessageLine(m.text).c_str());
-    }
-  };
-  acquisition::Program program(window, parameters.settings);
-  program.parameters = parameters.parameters;
-  program.presets = parameters.presets;
-  program.enhancedDecoding = options.enhanced;
-  program.station = options.rules;
-  program.station.input = options.device ? *options.device : *options.input;
-  if (options.json) {
-    program.stationEvent = [](const std::string& line) {
-      std::fprintf(stdout, "%s\n", line.c_str());
-      std::fflush(stdout);
-    };
-  }
-  uint64_t buffersTaken = 0;
-  // A pipe is paced by what feeds it, a receiver as often as not: it keeps
-  // the real clock.
-  if (options.input && *options.input != "-" && !options.realtime) {
-    program.now = ReplayClock(buffersTaken, static_cast<double>(program.settings.fsCorrection) *
-                                                config::kNominalSampleRate);
-  }
-  const std::unique_ptr<platform::WaveInput> device = MakeDevice(options);
-  program.waveInput = device.get();
-  platform::BufferFullEvents events([&program, &buffersTaken](platform::WaveBuffer& buffer) {
-    ++buffersTaken;
-    acquisition::OnBufferFull(program, buffer);
-  });
-  window.SetHandler(&events);
-
-  const bool startTone = options.startTone.value_or(program.parameters.fmMode != 0);
-  if (startTone) {
-    acquisition::StartAtStartTone(program, options.saveBitmap, options.saveWave);
-  } else {
-    acquisition::StartAtSubcarrier(program, options.saveBitmap, options.saveWave);
-  }
-  starting = false;
-  if (program.run.status.runMode == 0) {
-    // The open codes name no file; the device says which one and why.
-    std::string why = device->ErrorText();
-    if (why.empty()) {
-      why = options.device ? "sound card " + *options.device : *options.input;
-      for (size_t i = 0; i < startMessages.size(); ++i) {
-        why += (i == 0 ? ": " : "; ") + startMessages[i];
-      }
-    }
-    std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
+// Opens a WAV --input once and reads its header; an exit code when refused.
+std::optional<int> OpenInput(const StandByOptions& options, StandByInput& input,
+                             Parameters& parameters) {
+  if (!ReadsWaveHeader(options)) return std::nullopt;
+  if (auto error = OpenStandByInput(*options.input, input)) {
+    std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
     return kExitInput;
   }
-  for (const std::string& text : startMessages)
-    std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());
-  if (auto error = CreateOutputFolders(options)) {
-    acquisition::Abort(program);
-    std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+  if (!input.warning.empty()) std::fprintf(stderr, "tolma-cli: %s\n", input.warning.c_str());
+  parameters.parameters.audio16Bit = input.bytesPerSample == 2 ? 1 : 0;
+  return std::nullopt;
+}
+
+// The automatic names are relative to the current folder: its wav/ and bmp/
+// are made when missing (`made` names them), and they and the log must take
+// files before any audio is read. An exit code when they cannot.
+std::optional<int> PrepareOutputs(const StandByOptions& o, std::vector<std::string>& made) {
+  for (const auto& [wanted, folder] : {std::pair{o.saveWave, "wav"}, {o.saveBitmap, "bmp"}}) {
+    std::error_code ignored;  // the check below says why it is missing
+    if (wanted && std::filesystem::create_directory(folder, ignored)) made.emplace_back(folder);
+  }
+  if (auto why = acquisition::CheckStationFiles(o.rules, o.saveBitmap, o.saveWave)) {
+    std::fprintf(stderr, "tolma-cli: cannot write %s\n", why->c_str());
     return kExitOutput;
   }
+  return std::nullopt;
+}
 
+// A station that did not start leaves no folder of its own behind.
+void RemoveFolders(const std::vector<std::string>& made) {
+  for (const std::string& folder : made) {
+    std::error_code ignored;  // one that took a file meanwhile stays
+    std::filesystem::remove(folder, ignored);
+  }
+}
+
+// A station without a window: the program, its device and the event queue
+// that carries the device's buffers to it.
+class HeadlessStation {
+ public:
+  HeadlessStation(const StandByOptions& options, const Parameters& parameters,
+                  const StandByInput& input)
+      : options_(options), program_(window_, parameters.settings) {
+    window_.keepTitles = false;
+    window_.onTitle = [](const std::string& t) { std::fprintf(stderr, "%s\n", t.c_str()); };
+    window_.onMessage = [this](const platform::headless::HeadlessWindow::Message& m) {
+      if (starting_) {
+        startMessages_.push_back(MessageLine(m.text));
+      } else {
+        std::fprintf(stderr, "tolma-cli: %s\n", MessageLine(m.text).c_str());
+      }
+    };
+    program_.parameters = parameters.parameters;
+    program_.presets = parameters.presets;
+    program_.enhancedDecoding = options.enhanced;
+    program_.station = options.rules;
+    program_.station.input = options.device ? *options.device : *options.input;
+    if (options.json) {
+      program_.stationEvent = [](const std::string& line) {
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+      };
+    }
+    // A pipe is paced by what feeds it, a receiver as often as not: it keeps
+    // the real clock.
+    if (options.input && *options.input != "-" && !options.realtime) {
+      program_.now =
+          ReplayClock(buffersTaken_, static_cast<double>(program_.settings.fsCorrection) *
+                                         config::kNominalSampleRate);
+    }
+    device_ = MakeDevice(options, input);
+    program_.waveInput = device_.get();
+    window_.SetHandler(&events_);
+  }
+
+  // Arms the station; false, once one line said why, when it cannot start.
+  bool Start();
+  // Runs until the input ends or a signal stops it; the exit code.
+  int Run();
+
+ private:
+  void StartMessagesLine() const;
+
+  const StandByOptions& options_;
+  platform::headless::HeadlessWindow window_;
+  acquisition::Program program_;
+  std::unique_ptr<platform::WaveInput> device_;
+  uint64_t buffersTaken_ = 0;
+  platform::BufferFullEvents events_{[this](platform::WaveBuffer& buffer) {
+    ++buffersTaken_;
+    acquisition::OnBufferFull(program_, buffer);
+  }};
+  // What the start says is held back: when it fails, one line tells why.
+  bool starting_ = true;
+  std::vector<std::string> startMessages_;
+};
+
+bool HeadlessStation::Start() {
+  const bool startTone = options_.startTone.value_or(program_.parameters.fmMode != 0);
+  if (startTone) {
+    acquisition::StartAtStartTone(program_, options_.saveBitmap, options_.saveWave);
+  } else {
+    acquisition::StartAtSubcarrier(program_, options_.saveBitmap, options_.saveWave);
+  }
+  starting_ = false;
+  if (program_.run.status.runMode != 0) {
+    for (const std::string& text : startMessages_)
+      std::fprintf(stderr, "tolma-cli: %s\n", text.c_str());
+    return true;
+  }
+  StartMessagesLine();
+  return false;
+}
+
+void HeadlessStation::StartMessagesLine() const {
+  // The open codes name no file; the device says which one and why.
+  std::string why = device_->ErrorText();
+  if (why.empty()) {
+    why = options_.device ? "sound card " + *options_.device : *options_.input;
+    for (size_t i = 0; i < startMessages_.size(); ++i) {
+      why += (i == 0 ? ": " : "; ") + startMessages_[i];
+    }
+  }
+  std::fprintf(stderr, "tolma-cli: %s\n", why.c_str());
+}
+
+int HeadlessStation::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   bool stopping = false;
   int quietWhileStopping = 0;
-  while (program.run.status.runMode != 0) {
-    const bool dispatched = window.WaitAndDispatchBufferFull(std::chrono::milliseconds(200));
+  while (program_.run.status.runMode != 0) {
+    const bool dispatched = window_.WaitAndDispatchBufferFull(std::chrono::milliseconds(200));
     if (stopping) {
       // A device that hands nothing back any more cannot run the stop sequence.
-      if (!dispatched && ++quietWhileStopping > 10) acquisition::Abort(program);
+      if (!dispatched && ++quietWhileStopping > 10) acquisition::Abort(program_);
       continue;
     }
-    if (!(interrupted || (!dispatched && InputEnded(*device)))) continue;
+    if (!(interrupted || (!dispatched && InputEnded(*device_)))) continue;
     // Stop, then hand back the queued buffers: their events run the stop
     // sequence, which finishes the picture and its WAV file.
     stopping = true;
-    if (!interrupted) program.run.record.end = acquisition::PictureEnd::InputEnded;
-    acquisition::Stop(program);
-    device->Reset();
+    if (!interrupted) program_.run.record.end = acquisition::PictureEnd::InputEnded;
+    acquisition::Stop(program_);
+    device_->Reset();
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  return program.run.outputFailed ? kExitOutput : kExitOk;
+  return program_.run.outputFailed ? kExitOutput : kExitOk;
+}
+
+}  // namespace
+
+int RunStandBy(const std::vector<std::string>& args) {
+  if (AsksForHelp(args)) return PrintHelp(kStandByUsage);
+  StandByOptions options;
+  if (auto error = ParseStandByOptions(args, options)) return UsageError("standby", *error);
+  Parameters parameters;
+  StandByInput input;
+  if (auto code = LoadParameters(options, parameters)) return *code;
+  if (auto code = OpenInput(options, input, parameters)) return *code;
+  std::vector<std::string> made;
+  if (auto code = PrepareOutputs(options, made)) {
+    RemoveFolders(made);
+    return *code;
+  }
+  HeadlessStation station(options, parameters, input);
+  if (!station.Start()) {
+    RemoveFolders(made);
+    return kExitInput;
+  }
+  return station.Run();
 }
 
 }  // namespace tolma::cli

@@ -7,6 +7,7 @@
 #include "acquisition/station/picture_keeping.h"
 #include "acquisition/station/station_outputs.h"
 #include "acquisition/station/station_words.h"
+#include "acquisition/station/unsaved_pictures.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
 #include "resources/command_id.h"
@@ -73,7 +74,11 @@ StationRecord StartRecord(const Program& program, uint16_t mode) {
 bool AutomaticStart(Program& program, uint16_t mode) {
   engine::RunStatus& s = program.run.status;
   program.run.record = StartRecord(program, mode);
-  if (SetUpDecoding(program, s, [&program] { return OpenStandByOutputs(program); }) != 0) {
+  const auto openOutputs = [&program] {
+    OpenStandByOutputs(program);
+    return int16_t{0};
+  };
+  if (SetUpDecoding(program, s, openOutputs) != 0) {
     s.runMode = 0;
     return false;
   }
@@ -143,6 +148,10 @@ void PictureFinish(Program& program) {
   engine::EnableManualSync(program.window, false);
   program.decoding->FinishPicture(s);
   KeepOrReject(program);
+}
+
+void EndStation(Program& program) {
+  RetryUnsavedPictures(program, true);
 }
 
 }  // namespace tolma::acquisition

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace tolma::acquisition {
 
@@ -18,7 +19,6 @@ enum class PictureEnd {
   InputEnded,  // a replayed recording ran out
   StandByByHand,
   Stop,
-  RecordingFailed,
   NoSync,           // none within the confirmation time
   NoSyncBeforeEnd,  // it ended otherwise before any came
   TooFewLines
@@ -37,6 +37,19 @@ struct StationRules {
   std::string logPath;
   // What the station listens to (a sound card, a recording), for the log.
   std::string input;
+};
+
+// A file of a picture that could not be written, and the errno why.
+struct OutputFailure {
+  std::string path;
+  int error = 0;
+};
+
+// A stand-by picture whose BMP file could not be written: kept in memory so
+// that a disk with room again takes it later.
+struct UnsavedPicture {
+  std::string path;
+  std::vector<uint8_t> bytes;
 };
 
 // The automatic picture running or just ended.
@@ -60,8 +73,8 @@ const char* EndText(PictureEnd end);
 const char* EndName(PictureEnd end);
 bool IsRejection(PictureEnd end);
 // An end the signal decided: the picture must then have its minimum of lines.
-// Stop, Stand-By and a failed recording are the user's or the disk's end:
-// once a picture followed the start, they keep what there is.
+// Stop and Stand-By are the user's end: once a picture followed the start,
+// they keep what there is.
 bool EndedBySignal(PictureEnd end);
 // Why a rejected picture was rejected, in the user's words.
 std::string RejectionText(PictureEnd end, const StationRules& rules, int32_t lines);
