@@ -11,9 +11,11 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "config/parameters_dialog.h"
+#include "platform/program_path.h"
 #include "resources/command_id.h"
 #include "resources/dialog_template.h"
 #include "resources/string_table.h"
+#include "ui/help_text.h"
 #include "ui/histogram_panel.h"
 #include "ui/menu_state.h"
 #include "ui/mouse_tools.h"
@@ -357,10 +359,11 @@ void MainWindow::RunCommand(int id) {
       p.updateMenuState();
       break;
     case kHelp:
-      ShowInformation(8, "Help");
+      window_.ShowMessage(HelpText(platform::ProgramPath()), "Help", MessageIcon::None,
+                          MessageButtons::Ok);
       break;
     case kInfo:
-      ShowInformation(9, "Tolma");
+      window_.ShowMessage(InfoText(), "Tolma", MessageIcon::None, MessageButtons::Ok);
       break;
     case kCopyright:
       window_.ShowMessage(kCopyrightText, "Copyright", MessageIcon::None, MessageButtons::Ok);
@@ -412,8 +415,8 @@ void MainWindow::StartProcessing() {
   if (p.picture.pictureValid != 0) return;
   std::error_code ec;
   const std::string folder = std::filesystem::current_path(ec).string();
-  window_.ShowMessage(NoLineText(p.run.status.waveFileName, folder), p.run.status.waveFileName,
-                      MessageIcon::Exclamation, MessageButtons::Ok);
+  window_.ShowMessage(NoLineText(p.run.status.waveFileName, folder, p.enhancedDecoding),
+                      p.run.status.waveFileName, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void MainWindow::OpenParametersDialog() {
@@ -422,7 +425,14 @@ void MainWindow::OpenParametersDialog() {
                                   p.settings.bitmapKBytes, [this](bool enabled) {
                                     window_.SetPopupEnabled({1, 5}, enabled);
                                   });
-  window_.RunModalDialog(resources::ParametersDialogTemplate(), dialog);
+  const config::ParameterSet before = p.parameters;
+  const config::PresetSelection selection = p.presetSelection;
+  if (window_.RunModalDialog(resources::ParametersDialogTemplate(), dialog) ==
+      config::ParametersDialog::kCancelled) {
+    p.parameters = before;
+    p.presetSelection = selection;
+    p.updateMenuState();  // Start at Subcarrier follows AM or FM again
+  }
 }
 
 void MainWindow::ShowInformation(int stringId, const char* caption) {

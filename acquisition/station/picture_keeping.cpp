@@ -120,7 +120,7 @@ void KeepOrReject(Program& program) {
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;
   program.window.SetTitle(EndTitle(stamp, event));
-  run.lastPictureWords = EndWords(program, event);
+  run.lastPictureWords = EndWords(event);
   program.window.SetStatusText(run.lastPictureWords);
   TellStation(program, StationEventLine(event));
 }

@@ -44,22 +44,21 @@ std::string ReceivingWords(const Program& program) {
          std::to_string(program.decoder.progress().pictureLineCount);
 }
 
-std::string EndWords(const Program& program, const StationEvent& event) {
-  const PictureEnd end = program.run.record.end;
-  const std::string bitmap = event.bitmap.value_or("");
-  const std::string wave = event.wave.value_or("");
-  const std::string& why = event.why;
-  const int lines = event.lines;
-  if (!event.failures.empty()) return "Not saved: " + FailureReasons(event.failures);
+std::string EndWords(const StationEvent& event) {
+  const PictureEnd end = event.record.end;
   if (IsRejection(end)) {
-    const bool kept = !bitmap.empty() || !wave.empty();
-    return "Rejected: " + why + (kept ? " (kept in rejected/)" : "");
+    const bool kept = event.bitmap || event.wave;
+    return "Rejected: " + event.why + (kept ? " (kept in rejected/)" : "");
   }
   std::string saved;
-  if (!bitmap.empty()) saved = bitmap;
-  if (!wave.empty()) saved += (saved.empty() ? "" : " and ") + wave;
-  const std::string head = saved.empty() ? "Picture ended" : "Saved " + saved;
-  return head + " \xE2\x80\x94 " + Lines(lines) + ", " + EndText(end);
+  if (event.bitmap) saved = *event.bitmap;
+  if (event.wave) saved += (saved.empty() ? "" : " and ") + *event.wave;
+  std::string head = saved.empty() ? "Picture ended" : "Saved " + saved;
+  if (!event.failures.empty()) {
+    head =
+        (saved.empty() ? "Not saved: " : head + "; not saved: ") + FailureReasons(event.failures);
+  }
+  return head + " \xE2\x80\x94 " + Lines(event.lines) + ", " + EndText(end);
 }
 
 }  // namespace tolma::acquisition

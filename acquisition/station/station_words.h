@@ -17,9 +17,9 @@ std::string WaitingWords(const Program& program);
 // While an automatic picture runs: what is received and how far it came.
 std::string ReceivingWords(const Program& program);
 
-// A picture ended: what was saved (or why it was rejected, or which output
-// failed), its lines and why it ended.
-std::string EndWords(const Program& program, const StationEvent& event);
+// A picture ended: what was saved (or why not, or why it was rejected),
+// its lines and why it ended.
+std::string EndWords(const StationEvent& event);
 
 // "fax 120/576" or "APT": the signal the parameters describe.
 std::string SignalWords(const config::ParameterSet& p);

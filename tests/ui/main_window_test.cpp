@@ -148,18 +148,23 @@ TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
   ASSERT_EQ(window_->messages.size(), before + 1);
   const auto& hint = window_->messages.back();
   const std::string folder = std::filesystem::current_path().string();
-  EXPECT_EQ(hint.text, NoLineText("silence.wav", folder));
+  EXPECT_EQ(hint.text, NoLineText("silence.wav", folder, false));
   EXPECT_EQ(hint.caption, std::optional<std::string>("silence.wav"));
   EXPECT_EQ(hint.icon, platform::MessageIcon::Exclamation);
-  for (const std::string& advice : {std::string("Recording \xE2\x96\xB8 Manual Sync"),
-                                    "cd " + folder + " && tolma --input silence.wav --realtime\n",
-                                    std::string("Edit \xE2\x96\xB8 Enhanced Decoding")}) {
+  for (const std::string& advice :
+       {std::string("Recording \xE2\x96\xB8 Manual Sync"),
+        "cd " + folder + " &&\n    tolma --input silence.wav --realtime\n",
+        std::string("Edit \xE2\x96\xB8 Enhanced Decoding")}) {
     EXPECT_NE(hint.text.find(advice), std::string::npos) << advice;
   }
   // The replay command pastes into a shell whatever the names hold.
-  EXPECT_NE(NoLineText("it's here.wav", "/tmp/a b")
-                .find("cd '/tmp/a b' && tolma --input 'it'\\''s here.wav' --realtime\n"),
+  EXPECT_NE(NoLineText("it's here.wav", "/tmp/a b", false)
+                .find("cd '/tmp/a b' &&\n    tolma --input 'it'\\''s here.wav' --realtime\n"),
             std::string::npos);
+  // With Enhanced Decoding on, it is not offered again.
+  const std::string enhanced = NoLineText("silence.wav", folder, true);
+  EXPECT_EQ(enhanced.find("then Start Processing again"), std::string::npos) << enhanced;
+  EXPECT_NE(enhanced.find("Enhanced Decoding was on"), std::string::npos) << enhanced;
 }
 
 // Edit > Enhanced Decoding is a checked item; the file runs set up while it
