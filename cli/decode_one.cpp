@@ -224,8 +224,8 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
     }
     result.outputs.push_back(*options.falseColourOutput);
   }
-  if (map) {
-    if (auto failed = WriteMapOutputs(options.map, *map, program, result, err)) {
+  if (map || options.map.chartArea) {
+    if (auto failed = WriteMapOutputs(options.map, map ? &*map : nullptr, program, result, err)) {
       result.end = *failed;
       return;
     }
@@ -287,7 +287,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
     }
   }
   std::optional<MapSetUp> map;
-  if (options.map.Wanted()) {
+  if (options.map.tleFile) {
     const double seconds =
         header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
     if (auto refused = PrepareMap(options.map, input, seconds, err, map)) {
