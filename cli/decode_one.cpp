@@ -13,6 +13,7 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
+#include "cli/map_outputs.h"
 #include "cli/message_line.h"
 #include "cli/output_checks.h"
 #include "cli/picture_block_words.h"
@@ -277,8 +278,15 @@ bool WritePictures(DecodeJob& job, acquisition::Program& program) {
 
 // The decode of one input by a program that stands ready.
 void DecodeInto(DecodeJob& job, acquisition::Program& program,
-                platform::headless::HeadlessWindow& window) {
+                platform::headless::HeadlessWindow& window, const std::optional<MapSetUp>& map) {
   if (!DecodePicture(job, program, window) || !WritePictures(job, program)) return;
+  if (map || job.options.map.chartArea) {
+    if (auto failed = WriteMapOutputs(job.options.map, map ? &*map : nullptr, program, job.result,
+                                      job.streams.err)) {
+      job.result.end = *failed;
+      return;
+    }
+  }
   if (job.result.end == DecodeEnd::PictureFull) Say(job, job.name + ": " + PictureFull(program));
   if (!job.options.quiet) {
     std::fprintf(job.streams.err, "tolma-cli: %d lines of %d pixels written to %s\n",
@@ -392,6 +400,15 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   if (!PrepareSource(job, source) || !OutputsReady(job, source)) return job.result;
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
+  std::optional<MapSetUp> map;
+  if (options.map.tleFile) {
+    const double seconds =
+        header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
+    if (auto refused = PrepareMap(options.map, input, seconds, streams.err, map)) {
+      job.result.end = *refused;
+      return job.result;
+    }
+  }
   const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
   if (!settings) {
@@ -415,7 +432,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
 
   TraceOutput trace;
   if (!OpenTrace(job, *program, trace)) return job.result;
-  DecodeInto(job, *program, window);
+  DecodeInto(job, *program, window, map);
   FinishTrace(job, trace);
   return job.result;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/map_options.h"
+
 namespace tolma::cli {
 
 // One change of the parameters, applied in command-line order: later ones win.
@@ -30,6 +32,7 @@ struct DecodeOptions {
   bool normalise = false;
   std::optional<std::string> falseColourOutput;
   bool json = false;  // one JSON line per input on stdout
+  MapOptions map;
 };
 
 // Parses the words after "decode"; an error text for a usage error, also for

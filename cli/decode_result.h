@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct DecodeResult {
   // The fax mode the automatic receiver found.
   std::optional<acquisition::FaxModeFound> fax;
   std::optional<std::string> values;  // the Values text, asked for with --values
+  // With --tle: [lat, lon] below the satellite at the first and last line,
+  // and the first line's west and east end, then the last line's.
+  std::optional<std::vector<std::array<double, 2>>> track;
+  std::optional<std::vector<std::array<double, 2>>> corners;
   DecodeEnd end = DecodeEnd::EndOfRecording;
 };
 

@@ -15,6 +15,7 @@ struct PlacedLine {
   const float* levels = nullptr;
   int32_t count = 0;
   int64_t startSample = 0;  // input sample at which the line starts
+  double start = 0;         // the same to a fraction of a sample: sample n is at time n
 };
 
 class LineSink {

@@ -6,6 +6,7 @@
 #include "acquisition/signal_found.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/station/station_report.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/station/unsaved_pictures.h"
 #include "acquisition/wave_file.h"
 
@@ -121,6 +122,8 @@ void KeepOrReject(Program& program) {
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;
   program.window.SetTitle(EndTitle(stamp, event));
+  run.lastPictureWords = EndWords(event);
+  program.window.SetStatusText(run.lastPictureWords);
   TellStation(program, StationEventLine(event));
 }
 

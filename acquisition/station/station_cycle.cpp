@@ -6,6 +6,7 @@
 #include "acquisition/decoder_choice.h"
 #include "acquisition/station/picture_keeping.h"
 #include "acquisition/station/station_outputs.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/station/unsaved_pictures.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
@@ -48,6 +49,7 @@ void ShowPictureStatus(Program& program) {
                   static_cast<double>(sb.detectLevel1), sb.detectCount1);
   }
   program.window.SetTitle(text);
+  program.window.SetStatusText(ReceivingWords(program));
 }
 
 // What began the picture, read before the start resets the counters.
@@ -172,6 +174,7 @@ bool StartDetection(Program& program) {
                              : program.decoder.StartToneDetector(program.hfData.data(), s);
   if (start != 0 && !AutomaticStart(program, start)) return false;
   engine::ShowStandByStatus(s.standBy, program.run.toggle, program.window);
+  program.window.SetStatusText(start != 0 ? ReceivingWords(program) : WaitingWords(program));
   return true;
 }
 

@@ -607,7 +607,8 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   PlacedLine line;
   line.levels = levels_.data();
   line.count = static_cast<int32_t>(levels_.size());
-  line.startSample = TruncTo<int64_t>(std::round(InputTime(start)));
+  line.start = InputTime(start);
+  line.startSample = TruncTo<int64_t>(std::round(line.start));
   if (!status_.synced) {
     status_.synced = true;
     status_.firstSyncSample = line.startSample;
