@@ -42,6 +42,7 @@ enum CommandId : int {
   kCorrectX = 80,
   kSubstituteLine = 81,
   kEnhancedDecoding = 82,
+  kAutomaticFaxMode = 83,
   // Bitmap
   kSaveAs = 6,
   kLoad = 7,
