@@ -394,7 +394,10 @@ void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak
     const bool darker = run_.phasingRest - SyncSense(mark.restLevel) >= kPhasingDarker;
     const double ratio = NoiseRatio(mark);
     run_.excess = std::max(0.0, run_.excess + std::min(ratio - 1, kExcessCap) - kExcessDrift);
-    if (!darker && run_.excess == 0) {
+    // A line that reads as phasing is phasing, whatever a crash in the
+    // lines before made of them: the picture has not begun.
+    if (automatic_ && mark.phasing) run_.excess = 0;
+    if ((!darker && run_.excess == 0) || (automatic_ && mark.phasing)) {
       AddPhasingLine(mark);
       run_.pictureFrom = -1;
       run_.pictureLines = 0;

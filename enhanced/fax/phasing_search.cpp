@@ -32,6 +32,8 @@ constexpr double kRestSpread = 0.25;
 constexpr double kSamePulseShare = 0.01;
 // And each line's own pulse at least this share of the fold's.
 constexpr double kLineShare = 0.5;
+// Of this many lines folded, one may fail that.
+constexpr int kLinesPerSpoilt = 8;
 // Bins of levels held: the fold of the slowest rate.
 constexpr double kHeldSeconds = kFoldLines * 60 / kLowestLpm + 1;
 
@@ -153,6 +155,8 @@ bool PhasingSearch::EveryLineShows(const Reading& r, double periodBins, int line
                                    int64_t start) const {
   const double pulseBins = kPulseShare * periodBins;
   const double restFrom = pulseBins * 1.5, restTo = periodBins - pulseBins / 2;
+  // A static crash may spoil a line now and then.
+  int spoilt = lines / kLinesPerSpoilt;
   for (int line = 0; line < lines; ++line) {
     const double origin = static_cast<double>(start) + line * periodBins + r.phase;
     double pulse = 0, rest = 0;
@@ -170,7 +174,8 @@ bool PhasingSearch::EveryLineShows(const Reading& r, double periodBins, int line
     }
     if (pulseCount == 0 || restCount == 0) continue;
     const double contrast = pulse / pulseCount - rest / restCount;
-    if (!(contrast * r.contrast > 0 && std::fabs(contrast) >= kLineShare * std::fabs(r.contrast)))
+    if (!(contrast * r.contrast > 0 && std::fabs(contrast) >= kLineShare * std::fabs(r.contrast)) &&
+        --spoilt < 0)
       return false;
   }
   return true;
