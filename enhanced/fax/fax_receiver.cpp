@@ -96,6 +96,12 @@ constexpr double kPulseSlackSeconds = 0.003;
 constexpr double kStretchSeconds = 0.1;
 constexpr double kStartToneShare = 0.5;
 constexpr int kStartToneReadings = 5;
+// Phasing lines a run must have followed before unmarked lines lock it.
+constexpr int kLeastAutomaticPhasing = 3;
+// A phasing mark further off the fit than this many times the median
+// distance (and this many positions) is a stray.
+constexpr double kStraySpread = 4;
+constexpr double kLeastStray = 1.5;
 
 double Clamp(double v, double lo, double hi) {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -164,6 +170,7 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   }
   runMarks_.clear();
   runMarks_.reserve(kMaxPhasingLines + 2);
+  strays_.reserve(kMaxPhasingLines + 2);
   levels_.assign(static_cast<size_t>(pixels), 0.0f);
   searchFrom_ = 0;
   needed_ = 0;
@@ -360,7 +367,12 @@ void FaxReceiver::FollowMarks(int64_t line, const MarkReading& mark, bool marked
     if (++run_.marked >= kMarkedLinesToLock) Lock(line - (kMarkedLinesToLock - 1));
     return;
   }
-  if (++run_.missed > kMissesAllowed) {
+  if (++run_.missed > kMissesAllowed && automatic_ && run_.phasing >= kLeastAutomaticPhasing) {
+    // The search saw the phasing; unmarked lines after it are the picture.
+    Lock(line - run_.missed + 1);
+    return;
+  }
+  if (run_.missed > kMissesAllowed) {
     stage_ = Stage::Searching;
     searchFrom_ = run_.next - nominalPeriod_ + window_;
   }
@@ -431,6 +443,10 @@ void FaxReceiver::Lock(int64_t firstLine) {
     clock_.Add(m->line - firstLine, m->mark.position + lineStartShift_, weight);
     Learn(m->mark, weight);
   }
+  // The automatic mode's clock rests on the phasing alone: a crash that
+  // moved a mark must not tilt the chart, so the fit is made again without
+  // the marks that lie far off the first.
+  if (automatic_) RefitWithoutStrays(origin, firstLine, lastLine);
   referencePower_ = run_.power;
   // A new chart needs phasing found twice after this one's.
   lastFound_.reset();
@@ -441,6 +457,28 @@ void FaxReceiver::Lock(int64_t firstLine) {
   stopFrom_ = -1;
   endLine_ = std::numeric_limits<int64_t>::max();
   stage_ = Stage::Locked;
+}
+
+void FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine) {
+  strays_.clear();
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    strays_.push_back(
+        std::fabs(m->mark.position + lineStartShift_ - clock_.StartOf(m->line - firstLine)));
+  }
+  if (strays_.size() < 3) return;
+  std::vector<double>::iterator middle =
+      strays_.begin() + static_cast<std::ptrdiff_t>(strays_.size() / 2);
+  std::nth_element(strays_.begin(), middle, strays_.end());
+  const double limit = std::max(kLeastStray, kStraySpread * *middle);
+  LineClock refit;
+  refit.Reset(origin, nominalPeriod_, kKeep);
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    const double at = m->mark.position + lineStartShift_;
+    if (std::fabs(at - clock_.StartOf(m->line - firstLine)) > limit) continue;
+    refit.Add(m->line - firstLine, at,
+              m->mark.score * std::pow(kKeep, static_cast<double>(lastLine - m->line)));
+  }
+  clock_ = refit;
 }
 
 void FaxReceiver::Learn(const MarkReading& mark, double weight) {

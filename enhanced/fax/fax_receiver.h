@@ -84,6 +84,7 @@ class FaxReceiver final : public Receiver {
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
+  void RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine);
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
@@ -122,7 +123,8 @@ class FaxReceiver final : public Receiver {
   int64_t needed_ = 0;  // history count at which Advance has work again
   Run run_;
   std::vector<RunMark> runMarks_;
-  int64_t nextMeasure_ = 0;  // picture lines counted from the first
+  std::vector<double> strays_;  // the run's marks' distances from the fit
+  int64_t nextMeasure_ = 0;     // picture lines counted from the first
   int64_t nextEmit_ = 0;
   // The stop tone: the first line of the run that shows it, and the first
   // line not placed.
