@@ -91,8 +91,8 @@ constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) 
 // may lie (a bin of the search and the blur of the edges), and the
 // start-tone readings that tell the IOC.
 constexpr double kSlowestLineSeconds = 1;
-constexpr double kFindEverySeconds = 1;
-constexpr double kPulseSlackSeconds = 0.003;
+constexpr double kFindEverySeconds = 2;
+constexpr double kPulseSlackSeconds = 0.005;
 constexpr double kStretchSeconds = 0.1;
 constexpr double kStartToneShare = 0.5;
 constexpr int kStartToneReadings = 5;
@@ -185,7 +185,8 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
     history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
     if (automatic_) {
       phasingSearch_.Step(static_cast<float>(level));
-      if (tones_->Step(level)) CountStartTone();
+      // The start tone tells the IOC only before the picture.
+      if (stage_ != Stage::Locked && tones_->Step(level)) CountStartTone();
     }
     if (history_.Count() >= needed_) Advance(sink, false);
   }

@@ -8,9 +8,9 @@
 namespace tolma::enhanced::fax {
 namespace {
 
-// A bin of about a millisecond places the pulse of a 240 LPM line (12 ms)
-// well within the receiver's search window.
-constexpr double kBinSeconds = 0.001;
+// A bin of two milliseconds still holds six of the pulse of a 240 LPM line
+// (12 ms) and places it within the receiver's search slack.
+constexpr double kBinSeconds = 0.002;
 constexpr double kLowestLpm = 60;
 constexpr double kHighestLpm = 360;
 // The rates stations use; a measured rate this close to one is that rate.
@@ -18,10 +18,10 @@ constexpr double kStandardLpm[] = {60, 90, 100, 120, 180, 240};
 constexpr double kStandardTolerance = 0.015;
 // The search folds this many lines at a standard rate, fewer on the grid
 // between them, whose steps leave a period up to half a step off: over that
-// many lines it drifts by less than half the pulse.
+// many lines it drifts by less than two thirds of the pulse.
 constexpr int kFoldLines = 8;
-constexpr int kGridLines = 4;
-constexpr double kGridStep = 0.01;
+constexpr int kGridLines = 3;
+constexpr double kGridStep = 0.02;
 constexpr double kPulseShare = 0.05;
 // A pulse this clear against the rest, on a rest whose spread is this small
 // a share of it.
