@@ -62,6 +62,10 @@ struct Program {
 
   // Refreshes the menu from the run mode and the picture; the window sets it.
   std::function<void()> updateMenuState = [] {};
+  // A station that runs by a schedule: the chart that an automatic picture
+  // starting now is, and the stem of its files. Unset: bmp/MMDDHHMM.bmp and
+  // wav/MMDDHHMM.wav in the current folder.
+  std::function<ChartPicture()> chartStarting;
   // Each picture the stand-by station ended, as its JSON line.
   std::function<void(const std::string&)> stationEvent = [](const std::string&) {};
   // The local time for automatic names; tests set their own clock.

@@ -6,21 +6,30 @@
 #include "acquisition/bitmap_commands.h"
 #include "acquisition/file_error.h"
 #include "acquisition/signal_found.h"
+#include "acquisition/station/chart_outputs.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
 namespace {
 
-constexpr const char* kRejectedFolder = "rejected";
-
-// The picture's stamp ("05231430", "05231430-2"): the blanked automatic WAV
-// name holds it from its fifth character on.
+// The picture's stamp ("05231430", "05231430-2", a chart's stem): the
+// blanked automatic WAV name holds it after its last '/'.
 std::string Stamp(const Program& program) {
   const std::string& name = program.run.status.waveFileName;
-  if (name.size() <= 4) return {};
-  const std::string rest = name.substr(4);
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string rest = name.substr(slash + 1);
   return rest.substr(0, rest.find('\0'));
+}
+
+// Where a rejected start's files go with keepRejected: rejected/ in the
+// current folder, or beside a chart's files.
+std::string RejectedBase(const Program& program, const std::string& stamp) {
+  const std::optional<ChartPicture>& chart = program.run.record.chart;
+  if (!chart) return program.station.rejectedFolder + "/" + stamp;
+  const std::filesystem::path stem(chart->stem);
+  return (stem.parent_path() / program.station.rejectedFolder / stem.filename()).string();
 }
 
 // "05231430 stop tone, 220 lines" or "05231430 rejected: 12 lines, fewer than 50".
@@ -55,11 +64,15 @@ void KeepOrReject(Program& program) {
   const bool keep = !rejected || rules.keepRejected;
   // A removed start's files are gone: the next picture of the minute may take
   // its name. One kept in rejected/ keeps it, so none replaces another there.
-  if (!keep && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) --run.nameStamp.sequence;
+  // A chart's stem is free again by itself once its files are gone.
+  if (!keep && !record.chart && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) {
+    --run.nameStamp.sequence;
+  }
+  std::string base = record.chart ? record.chart->stem : std::string();
   if (rejected && keep) {
+    base = RejectedBase(program, stamp);
     std::error_code ignored;
-    std::filesystem::create_directory(kRejectedFolder, ignored);
-    const std::string base = std::string(kRejectedFolder) + "/" + stamp;
+    std::filesystem::create_directory(std::filesystem::path(base).parent_path(), ignored);
     if (!program.picture.bitmapFileName.empty()) program.picture.bitmapFileName = base + ".bmp";
     if (!run.recordingName.empty()) run.recordingName = base + ".wav";
   }
@@ -74,9 +87,18 @@ void KeepOrReject(Program& program) {
                      {},
                      {},
                      {}};
+  event.utc = rules.utc;
   const SignalFound found = FoundSignal(program);
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
+  if (record.chart) {
+    const FaxMode mode = DecodedFaxMode(program);
+    event.lpm = mode.lpm;
+    event.ioc = mode.ioc;
+    if (program.picture.HasRows() && keep && !SaveChartPng(program, event, base)) {
+      run.outputFailed = true;
+    }
+  }
   if (run.autoSaveBitmap != 0 && program.picture.HasRows() && keep) {
     const std::string name = program.picture.bitmapFileName;
     if (OutputBitmap(program)) {

@@ -7,14 +7,15 @@
 #include <cmath>
 #include <vector>
 
+#include "acquisition/station/chart_names.h"
 #include "base/json_object.h"
 
 namespace tolma::acquisition {
 namespace {
 
-std::string IsoTime(const std::tm& t) {
+std::string IsoTime(const std::tm& t, bool utc) {
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &t);
+  std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%Y-%m-%dT%H:%M:%S", &t);
   return text;
 }
 
@@ -23,6 +24,7 @@ std::string IsoTime(const std::tm& t) {
 std::string StationEventLine(const StationEvent& event) {
   const StationRecord& r = event.record;
   std::vector<std::string> outputs;
+  if (event.png) outputs.push_back(*event.png);
   if (event.bitmap) outputs.push_back(*event.bitmap);
   if (event.wave) outputs.push_back(*event.wave);
   JsonObject json;
@@ -30,8 +32,8 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("input", event.input)
       .Add("outputs", outputs)
       .Add("lines", static_cast<int64_t>(event.lines))
-      .Add("started", IsoTime(r.startTime))
-      .Add("ended", IsoTime(event.endTime))
+      .Add("started", IsoTime(r.startTime, event.utc))
+      .Add("ended", IsoTime(event.endTime, event.utc))
       .Add("startSample", r.startSample)
       .Add("endSample", event.endSample)
       .Add("start", StartText(r.start))
@@ -39,6 +41,15 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
+  if (r.chart) {
+    std::optional<std::string> scheduled;
+    if (r.chart->scheduled) scheduled = Rfc3339(*r.chart->scheduled);
+    json.Add("chart", r.chart->chart)
+        .Add("scheduled", scheduled)
+        .Add("frequencyHz", r.chart->frequencyHz)
+        .Add("lpm", event.lpm)
+        .Add("ioc", event.ioc);
+  }
   if (!event.why.empty()) json.Add("why", event.why);
   return json.Text();
 }

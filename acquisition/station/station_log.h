@@ -23,6 +23,12 @@ struct StationEvent {
   // and the clock error the lock measured.
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
+  // A chart's (a station by a schedule): its PNG, and its lines a minute
+  // and index of cooperation as decoded.
+  std::optional<std::string> png{};
+  std::optional<int> lpm{};
+  std::optional<int> ioc{};
+  bool utc = false;  // the times are UTC
 };
 
 // The event as one line of JSON, without the line end.

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
+
+#include "acquisition/station/chart_picture.h"
 
 namespace tolma::acquisition {
 
@@ -37,6 +40,11 @@ struct StationRules {
   std::string logPath;
   // What the station listens to (a sound card, a recording), for the log.
   std::string input;
+  // Where rejected files go with keepRejected, beside the current folder's
+  // bmp/ and wav/.
+  std::string rejectedFolder = "rejected";
+  // The log's times are UTC (a station by a schedule) rather than local.
+  bool utc = false;
 };
 
 // The automatic picture running or just ended.
@@ -51,6 +59,8 @@ struct StationRecord {
   PictureEnd end = PictureEnd::None;
   // ->Active was chosen while waiting: the next start is the user's.
   bool activeByHand = false;
+  // The chart it is, when the station runs by a schedule.
+  std::optional<ChartPicture> chart;
 };
 
 const char* StartText(PictureStart start);
