@@ -52,6 +52,13 @@ void Tell(const std::string& line) {
   std::fprintf(stderr, "tolma-cli: %s\n", line.c_str());
 }
 
+// A station started from a script tells a refusal in one line, the pointer
+// to the help on it.
+int StationUsageError(const std::string& message) {
+  std::fprintf(stderr, "tolma-cli station: %s (see tolma-cli station --help)\n", message.c_str());
+  return kExitUsage;
+}
+
 // The rig of --rig, or none; false with a usage error's text when Hamlib
 // knows no such model.
 bool MakeRig(const StationOptions& o, std::unique_ptr<platform::Rig>& rig, std::string& error) {
@@ -71,7 +78,7 @@ bool MakeRig(const StationOptions& o, std::unique_ptr<platform::Rig>& rig, std::
 int RunStation(const std::vector<std::string>& args) {
   if (AsksForHelp(args)) return PrintHelp(kStationUsage);
   StationOptions options;
-  if (auto error = ParseStationOptions(args, options)) return UsageError("station", *error);
+  if (auto error = ParseStationOptions(args, options)) return StationUsageError(*error);
   acquisition::FaxSchedule schedule;
   if (auto error = acquisition::ReadFaxSchedule(options.schedule, options.station,
                                                 options.frequencyKhz, schedule)) {
@@ -79,7 +86,7 @@ int RunStation(const std::vector<std::string>& args) {
     return error->kind == acquisition::ScheduleError::Kind::Choice ? kExitUsage : kExitInput;
   }
   std::unique_ptr<platform::Rig> rig;
-  if (std::string error; !MakeRig(options, rig, error)) return UsageError("station", error);
+  if (std::string error; !MakeRig(options, rig, error)) return StationUsageError(error);
   Parameters parameters;
   ConfigurationSource source;
   if (auto error = LoadConfiguration(options.changes, parameters, source)) {

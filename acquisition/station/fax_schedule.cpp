@@ -105,8 +105,15 @@ std::string KhzText(double khz) {
   return s.str();
 }
 
+// The line of the text that the byte at `offset` is on, from 1.
+int LineAt(const std::string& text, ptrdiff_t offset) {
+  const auto end = text.begin() + std::clamp<ptrdiff_t>(offset, 0, std::ssize(text));
+  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
 // The charts of one Station element.
-std::optional<ScheduleError> ReadStation(const pugi::xml_node& station, const std::string& name,
+std::optional<ScheduleError> ReadStation(const pugi::xml_node& station, const std::string& text,
+                                         const std::string& name,
                                          std::optional<double> frequencyKhz,
                                          FaxSchedule& schedule) {
   schedule.station = station.attribute("Name").value();
@@ -136,9 +143,9 @@ std::optional<ScheduleError> ReadStation(const pugi::xml_node& station, const st
     for (const pugi::xml_node& map : group.children("Map")) {
       ScheduledChart chart;
       if (auto e = ReadMap(map, chart)) {
-        return ScheduleError{
-            ScheduleError::Kind::File,
-            where + ": the Map at offset " + std::to_string(map.offset_debug()) + ": " + *e};
+        return ScheduleError{ScheduleError::Kind::File,
+                             where + ": the Map on line " +
+                                 std::to_string(LineAt(text, map.offset_debug())) + ": " + *e};
       }
       const auto area = std::find_if(areas.begin(), areas.end(),
                                      [&](const auto& a) { return a.first == chart.area; });
@@ -171,8 +178,8 @@ std::optional<ScheduleError> ParseFaxSchedule(const std::string& text, const std
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed) {
-    return FileError(name, std::string("not XML: ") + parsed.description() + " at offset " +
-                               std::to_string(parsed.offset));
+    return FileError(name, std::string("not XML: ") + parsed.description() + " on line " +
+                               std::to_string(LineAt(text, parsed.offset)));
   }
   const pugi::xml_node root = document.document_element();
   if (std::string_view(root.name()) != kRoot) {
@@ -182,7 +189,7 @@ std::optional<ScheduleError> ParseFaxSchedule(const std::string& text, const std
   std::vector<std::string> names;
   for (const pugi::xml_node& s : root.children("Station")) {
     const std::string n = s.attribute("Name").value();
-    if (SameName(n, station)) return ReadStation(s, name, frequencyKhz, schedule);
+    if (SameName(n, station)) return ReadStation(s, text, name, frequencyKhz, schedule);
     names.push_back(n);
   }
   return ScheduleError{ScheduleError::Kind::Choice,
