@@ -181,27 +181,4 @@ void LoadBitmapFile(Program& program) {
   program.updateMenuState();
 }
 
-bool OutputBitmap(Program& program) {
-  picture::PictureStore& pic = program.picture;
-  platform::ReplacingFile file(pic.bitmapFileName);
-  if (const int code = file.Create(); code != 0) {
-    program.run.status.Clear(engine::RunActive);
-    ShowFileError(program, "Auto-Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
-    pic.bitmapFileName.clear();
-    return false;
-  }
-  WritePicture(program, file);
-  // "bmp/MMDDHHMM.bmp" (or "bmp/MMDDHHMM-2.bmp"): the title shows the stamp.
-  const std::string_view name = pic.bitmapFileName;
-  const std::string_view stamp = name.substr(name.rfind('/') + 1);
-  program.window.SetTitle(stamp.substr(0, stamp.rfind('.')));
-  const bool saved = file.Close() == 0;
-  if (!saved) {
-    program.run.status.Clear(engine::RunActive);
-    Warn(program, resources::LoadString(21), RecordingName(program));
-  }
-  pic.bitmapFileName.clear();
-  return saved;
-}
-
 }  // namespace tolma::acquisition

@@ -12,8 +12,4 @@ void SaveBitmapFile(Program& program);
 // the picture when the file cannot be shown.
 void LoadBitmapFile(Program& program);
 
-// The auto-save of a stand-by picture under the name the run set up; a
-// failure ends the run. True when the picture stands saved.
-bool OutputBitmap(Program& program);
-
 }  // namespace tolma::acquisition

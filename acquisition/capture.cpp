@@ -49,10 +49,15 @@ const char* OpenErrorText(int code) {
 void RecycleBuffer(Program& program, platform::WaveBuffer& header) {
   RunState& run = program.run;
   engine::RunStatus& s = run.status;
-  if (s.Has(RunRecordWave) || (s.Has(RunAutoPicture) && run.autoSaveWave != 0)) {
+  const bool station = s.Has(RunAutoPicture) && run.autoSaveWave != 0;
+  // A station's recording that failed is not written on: the picture goes on
+  // without it, and its end tells why.
+  const bool writing =
+      s.Has(RunRecordWave) || (station && run.recordingError == 0 && run.fileHandle.IsOpen());
+  if (writing) {
     const int64_t written = run.fileHandle.Write(header.data, header.bufferBytes);
     if (written < static_cast<int64_t>(header.bufferBytes)) {
-      s.Clear(RunActive);
+      if (!station) s.Clear(RunActive);
       run.recordingError = run.fileHandle.LastError();
     }
     if (written > 0) s.runCount += static_cast<int32_t>(written);
@@ -143,11 +148,10 @@ void StopCapture(Program& program) {
   program.capture.data2.clear();
   program.window.TakeWaitingBufferFull();
   if (s.Has(RunAutoPicture)) {
-    if (run.record.end == PictureEnd::None) {
-      run.record.end = run.recordingError != 0 ? PictureEnd::RecordingFailed : PictureEnd::Stop;
-    }
+    if (run.record.end == PictureEnd::None) run.record.end = PictureEnd::Stop;
     KeepOrReject(program);
   }
+  if (s.Has(RunStandBy)) EndStation(program);
   if (s.Has(RunRecordWave)) {
     FinishWaveOutput(program);
     char text[256];

@@ -1,6 +1,7 @@
 #include "acquisition/run_control.h"
 
 #include "acquisition/capture.h"
+#include "acquisition/station/station_cycle.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -33,6 +34,7 @@ void Abort(Program& program) {
   const bool recording =
       run.status.Has(engine::RunRecordWave) ||
       (run.status.Has(engine::RunAutoPicture) && run.autoSaveWave != 0 && run.fileHandle.IsOpen());
+  if (run.status.Has(engine::RunStandBy)) EndStation(program);
   run.autoSaveWave = 0;
   run.autoSaveBitmap = 0;
   run.status.runMode = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "acquisition/station/automatic_names.h"
@@ -34,6 +35,8 @@ struct RunState {
   StationRecord record;  // the automatic picture running or just ended
   // An automatic save failed (and said so): the station's end tells it.
   bool outputFailed = false;
+  // Pictures of this station whose BMP files are still to be written.
+  std::deque<UnsavedPicture> unsavedPictures;
 };
 
 }  // namespace tolma::acquisition

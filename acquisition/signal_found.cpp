@@ -1,6 +1,7 @@
 #include "acquisition/signal_found.h"
 
 #include "acquisition/values_text.h"
+#include "config/parameter_codes.h"
 
 namespace tolma::acquisition {
 
@@ -18,7 +19,7 @@ SignalFound FoundSignal(const Program& program) {
   if (first < 0) return found;
   found.firstSyncSample = first;
   // Without the lock the clock stays at its nominal rate.
-  if (program.parameters.lockMode != 0)
+  if (config::LockModeOf(program.parameters) != config::LockMode::Off)
     found.clockErrorPpm = (FsCorrectionFound(program) - 1) * 1e6;
   return found;
 }

@@ -2,8 +2,10 @@
 
 #include "acquisition/capture.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/station/station_checks.h"
 #include "acquisition/wave_file.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -41,6 +43,11 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   if (saveBitmap) run.autoSaveBitmap = -1;
   if (saveWave) run.autoSaveWave = -1;
   if (!startTone && program.parameters.fmMode != 0) return;
+  // Before any audio: a station that could not keep what it receives is not armed.
+  if (auto why = CheckStationFiles(program.station, saveBitmap, saveWave)) {
+    run.autoSaveBitmap = run.autoSaveWave = 0;
+    return Fail(program, ("Stand-by cannot write " + *why).c_str());
+  }
   run.status.waveFileName.clear();
   run.waveInputReady = 0;
   run.status.runCount = 0;
@@ -51,8 +58,8 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   if (OpenCapture(program) != 0) return Fail(program, failure);
   Started(program, startTone ? engine::kWaitingForStartTone : engine::kWaitingForSubcarrier);
   run.status.standBy.standByTitleHold = 0;
-  program.window.SetMenuItemEnabled(engine::kActiveItem, true);
-  program.window.SetMenuItemEnabled(engine::kStandByItem, false);
+  program.window.SetMenuItemEnabled(resources::kActive, true);
+  program.window.SetMenuItemEnabled(resources::kStandBy, false);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "enhanced/apt/telemetry_reader.h"
+
 namespace tolma::acquisition {
 
 std::string CalibrationValuesText(const Program& program) {
@@ -21,11 +23,49 @@ std::string CalibrationValuesText(const Program& program) {
   std::string all = text;
   const enhanced::Receiver* receiver = program.enhancedDecoder.receiver();
   if (program.decoding == &program.enhancedDecoder && receiver != nullptr) {
-    std::string own = receiver->ValuesText();
-    while (!own.empty() && own.back() == '\n') own.pop_back();
-    if (!own.empty()) all += "\n" + own;
+    all += "\n" + ReceiverValuesText(receiver->Status());
   }
   return all;
+}
+
+namespace {
+
+std::string AptValuesText(const enhanced::ReceiverStatus& s) {
+  char line[96];
+  std::string text;
+  for (size_t c = 0; c < s.channelIds.size(); ++c) {
+    const int id = s.channelIds[c];
+    const char name = static_cast<char>('A' + c);
+    if (id == 0) {
+      std::snprintf(line, sizeof line, "Channel %c: not read\n", name);
+    } else {
+      std::snprintf(line, sizeof line, "Channel %c: AVHRR %s, %s\n", name,
+                    enhanced::apt::AvhrrChannelName(id), enhanced::apt::AvhrrBandName(id));
+    }
+    text += line;
+  }
+  if (s.synced) {
+    std::snprintf(line, sizeof line, "Sample-rate error %+.0f ppm (%.1f Hz)", s.clockErrorPpm,
+                  config::kNominalSampleRate * (1 + s.clockErrorPpm * 1e-6));
+  } else {
+    std::snprintf(line, sizeof line, "Sample-rate error not measured");
+  }
+  return text + line;
+}
+
+std::string FaxValuesText(const enhanced::ReceiverStatus& s) {
+  if (!s.synced) return "Fax No Line Start Found";
+  char text[160];
+  std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
+                s.tuningOffsetHz, s.lineSamples, s.clockErrorPpm);
+  return text;
+}
+
+}  // namespace
+
+std::string ReceiverValuesText(const enhanced::ReceiverStatus& status) {
+  return status.signal == enhanced::ReceivedSignal::Fax ? FaxValuesText(status)
+                                                        : AptValuesText(status);
 }
 
 double FsCorrectionFound(const Program& program) {

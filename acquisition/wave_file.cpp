@@ -103,57 +103,79 @@ int16_t OpenWaveInput(Program& program) {
   return 0;
 }
 
-int16_t OpenWaveOutput(Program& program) {
-  RunState& run = program.run;
-  const std::string& name = run.status.waveFileName;
-  constexpr const char* kOpenFailed = "Wave Output: Open File %s: DOS Code %u";
-  if (const int refusal = platform::WriteRefusal(name); refusal != 0) {
-    run.status.runMode = 0;
-    ShowFileError(program, kOpenFailed, name, refusal);
-    return -1;
-  }
+int CreateRecording(RunState& run, const std::string& name, uint16_t bytesPerSample) {
+  if (const int refusal = platform::WriteRefusal(name); refusal != 0) return refusal;
   // The recording takes its name only once its header is right.
   run.recordingName = name;
   run.recordingTemporary = platform::WritingNameFor(name);
   run.recordingError = 0;
-  if (!OpenRunFile(program, platform::File::Mode::Create, kOpenFailed, run.recordingTemporary)) {
+  if (const int code = run.fileHandle.Open(run.recordingTemporary, platform::File::Mode::Create);
+      code != 0) {
+    run.recordingTemporary.clear();
+    return code;
+  }
+  // A header of no data that already says the sample width: a recording cut
+  // short by a killed program is mended from it.
+  run.waveHeader = BuildWaveHeader(bytesPerSample, 0);
+  if (run.fileHandle.Write(run.waveHeader.data(), run.waveHeader.size()) < 0) {
+    run.recordingError = run.fileHandle.LastError();
+  }
+  return 0;
+}
+
+int CompleteRecording(RunState& run) {
+  engine::RunStatus& status = run.status;
+  int error = run.recordingError;
+  if (run.fileHandle.IsOpen()) {
+    run.fileHandle.Seek(0);
+    run.waveHeader = BuildWaveHeader(status.bytesPerSample, status.runCount);
+    run.fileHandle.Write(run.waveHeader.data(), run.waveHeader.size());
+    // A write that failed half way may have left bytes the header does not count.
+    if (run.recordingError != 0) {
+      run.fileHandle.Resize(static_cast<int64_t>(kWaveHeaderBytes) + status.runCount);
+    }
+    run.fileHandle.Close();
+    if (error == 0) error = run.fileHandle.LastError();
+    if (!run.recordingTemporary.empty() && run.recordingTemporary != run.recordingName &&
+        std::rename(run.recordingTemporary.c_str(), run.recordingName.c_str()) != 0) {
+      const int renameError = errno;
+      // Whatever it holds cannot take its name: it is not left half-named.
+      std::remove(run.recordingTemporary.c_str());
+      if (error == 0) error = renameError;
+    }
+  }
+  run.recordingName.clear();
+  run.recordingTemporary.clear();
+  run.recordingError = 0;
+  return error;
+}
+
+int16_t OpenWaveOutput(Program& program) {
+  RunState& run = program.run;
+  const std::string& name = run.status.waveFileName;
+  const uint16_t bytesPerSample = program.parameters.audio16Bit != 0 ? 2 : 1;
+  if (const int code = CreateRecording(run, name, bytesPerSample); code != 0) {
+    run.status.runMode = 0;
+    ShowFileError(program, "Wave Output: Open File %s: DOS Code %u", name, code);
     return -1;
   }
-  run.waveHeader.fill(0);
-  run.fileHandle.Write(run.waveHeader.data(), run.waveHeader.size());
   return 0;
 }
 
 int FinishWaveOutput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
-  run.fileHandle.Seek(0);
-  run.waveHeader = BuildWaveHeader(status.bytesPerSample, status.runCount);
-  run.fileHandle.Write(run.waveHeader.data(), run.waveHeader.size());
-  // A write that failed half way may have left bytes the header does not count.
-  if (run.recordingError != 0) {
-    run.fileHandle.Resize(static_cast<int64_t>(kWaveHeaderBytes) + status.runCount);
-  }
-  run.fileHandle.Close();
-  int error = run.recordingError != 0 ? run.recordingError : run.fileHandle.LastError();
-  if (run.recordingTemporary != run.recordingName &&
-      std::rename(run.recordingTemporary.c_str(), run.recordingName.c_str()) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ShowFileError(program, "Wave Output: Write File %s: DOS Code %u", run.recordingName, error);
-  }
-  run.recordingName.clear();
-  run.recordingTemporary.clear();
-  run.recordingError = 0;
+  const std::string name = run.recordingName;
+  const int error = CompleteRecording(run);
+  if (error != 0) ShowFileError(program, "Wave Output: Write File %s: DOS Code %u", name, error);
   // An automatic name is empty as a name and holds the picture's time stamp
   // MMDDHHMM from its fifth character on; a chosen name is shown whole.
-  const std::string_view name = status.waveFileName;
-  if (name.empty() || name[0] != '\0') {
-    program.window.SetTitle(name);
+  const std::string_view shown = status.waveFileName;
+  if (shown.empty() || shown[0] != '\0') {
+    program.window.SetTitle(shown);
     return error;
   }
-  const std::string_view fromFifth = name.size() > 4 ? name.substr(4) : "";
+  const std::string_view fromFifth = shown.size() > 4 ? shown.substr(4) : "";
   program.window.SetTitle(fromFifth.substr(0, fromFifth.find('\0')));
   return error;
 }
@@ -161,7 +183,9 @@ int FinishWaveOutput(Program& program) {
 void DiscardWaveOutput(Program& program) {
   RunState& run = program.run;
   run.fileHandle.Close();
-  if (run.recordingTemporary != run.recordingName) std::remove(run.recordingTemporary.c_str());
+  if (!run.recordingTemporary.empty() && run.recordingTemporary != run.recordingName) {
+    std::remove(run.recordingTemporary.c_str());
+  }
   run.recordingName.clear();
   run.recordingTemporary.clear();
   run.recordingError = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "acquisition/program.h"
 
@@ -14,10 +15,21 @@ void CheckWaveInput(Program& program);
 // Returns 0, or -1.
 int16_t OpenWaveInput(Program& program);
 
-// Creates run.status.waveFileName for a recording, with a 44-byte placeholder.
+// Creates the file of a recording for `name` under its temporary name, with a
+// 44-byte header of no data. 0, or the errno of the refusal; a failed write of
+// the header is kept in recordingError. Shows nothing: the caller tells.
+int CreateRecording(RunState& run, const std::string& name, uint16_t bytesPerSample);
+
+// Writes the final header for runCount data bytes, closes the file and gives
+// it its name. 0, or the errno of the first failure of the recording. Shows
+// nothing.
+int CompleteRecording(RunState& run);
+
+// Creates run.status.waveFileName for a recording, with a 44-byte placeholder;
+// a refusal ends the run and is shown.
 int16_t OpenWaveOutput(Program& program);
 
-// Writes the final header for runCount data bytes and closes the file.
+// CompleteRecording, with the failure shown and the name in the title.
 // Returns 0, or the errno of the failure it showed.
 int FinishWaveOutput(Program& program);
 

@@ -41,6 +41,8 @@ const std::vector<RawBlock>& AptBlocks() {
 const std::vector<RawBlock>& WefaxBlocks() {
   static const auto blocks = [] {
     synth::WefaxOptions o;
+    o.phasing = synth::WefaxPhasing::Bw;
+    o.lineMark = synth::WefaxLineMark::Bw;
     o.lines = 200;
     o.snrDb = 30;
     return RawBlocks(synth::SynthesiseWefax(o).samples);

@@ -15,6 +15,8 @@ namespace {
 const std::vector<float>& FifteenMinuteFax() {
   static const std::vector<float> samples = [] {
     synth::WefaxOptions o;
+    o.phasing = synth::WefaxPhasing::Bw;
+    o.lineMark = synth::WefaxLineMark::Bw;
     o.lines = 15 * 60 * 2;
     o.hf.snrBandDb = 5;
     o.ppm = 200;

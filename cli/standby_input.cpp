@@ -1,10 +1,10 @@
 #include "cli/standby_input.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace tolma::cli {
 namespace {
@@ -23,15 +23,12 @@ bool Tag(const std::array<uint8_t, kHeaderBytes>& h, size_t offset, const char* 
 
 }  // namespace
 
-std::optional<std::string> CheckStandByInput(const std::string& path, StandByInput& input) {
-  std::error_code error;
-  // An ifstream opens a folder without complaint on Linux.
-  if (std::filesystem::is_directory(path, error)) return path + ": " + std::strerror(EISDIR);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return path + ": " + std::strerror(errno);
+std::optional<std::string> OpenStandByInput(const std::string& path, StandByInput& input) {
+  if (const int error = input.file.Open(path, platform::File::Mode::Read); error != 0) {
+    return path + ": " + std::strerror(error);
+  }
   std::array<uint8_t, kHeaderBytes> h{};
-  file.read(reinterpret_cast<char*>(h.data()), h.size());
-  if (static_cast<size_t>(file.gcount()) < kHeaderBytes) {
+  if (input.file.Read(h.data(), h.size()) < static_cast<int64_t>(kHeaderBytes)) {
     return path + ": shorter than a 44-byte WAV header";
   }
   if (!Tag(h, 0, "RIFF") || !Tag(h, 8, "WAVE") || !Tag(h, 12, "fmt ") || !Tag(h, 36, "data")) {
@@ -51,8 +48,11 @@ std::optional<std::string> CheckStandByInput(const std::string& path, StandByInp
   }
   input.bytesPerSample = static_cast<uint16_t>(bits / 8);
   const uint64_t declared = LittleEndian(h, 40, 4);
-  const uint64_t size = std::filesystem::file_size(path, error);
-  if (!error && size - kHeaderBytes < declared) {
+  // Only a file has a size to compare; a pipe gives what it gives.
+  struct stat st {};
+  const bool regular = ::fstat(input.file.Descriptor(), &st) == 0 && S_ISREG(st.st_mode);
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (regular && size - kHeaderBytes < declared) {
     input.warning = path + ": the data ends " + std::to_string(declared - (size - kHeaderBytes)) +
                     " bytes before its header says; replaying what is there";
   }

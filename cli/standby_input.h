@@ -4,19 +4,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/file.h"
+
 namespace tolma::cli {
 
-// What a WAV file given to standby --input holds, from its header.
+// The WAV file given to standby --input, opened once: its header is read
+// here, and the replay reads the samples from the same open file, so a
+// FIFO, /dev/stdin or a pipe replays as a file does.
 struct StandByInput {
+  platform::File file;
   uint16_t bytesPerSample = 0;
   // One line when the data ends before the header says; the replay takes
   // what there is.
   std::string warning;
 };
 
-// Reads the header of a WAV --input before the station arms: the sample
-// width comes from it. An error line (naming the file) when it cannot be
-// replayed: a folder, not a WAV file, not 11025 Hz mono 8 or 16 bit PCM.
-std::optional<std::string> CheckStandByInput(const std::string& path, StandByInput& input);
+// Opens the WAV --input and reads its header before the station arms: the
+// sample width comes from it. An error line (naming the file) when it cannot
+// be replayed: missing, a folder, not a WAV file, not 11025 Hz mono 8 or 16
+// bit PCM.
+std::optional<std::string> OpenStandByInput(const std::string& path, StandByInput& input);
 
 }  // namespace tolma::cli

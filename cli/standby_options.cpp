@@ -59,10 +59,16 @@ const char* const kStandByUsage =
     "  start     \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\" or \"Active\"\n"
     "  level     the start detector's level that made the start\n"
     "  end       stop-tone, signal-lost, picture-full, end-of-input, stand-by, stop,\n"
-    "            recording-failed, rejected-no-sync or rejected-too-few-lines\n"
+    "            output-failed, rejected-no-sync or rejected-too-few-lines\n"
     "  firstSyncSample  the input's sample of the first line sync (null: none)\n"
     "  clockErrorPpm    the sample clock's error the lock measured (null: no lock)\n"
-    "  why       for a rejected one: why, in words\n"
+    "  failed    for output-failed: the files that could not be written\n"
+    "  why       for a rejected one or a failed one: why, in words\n"
+    "A file that cannot be written (a full disk, a folder gone) does not stop the\n"
+    "station: a picture whose BMP failed is kept in memory (the last 3) and written\n"
+    "when a later picture ends or the station stops, told by a line with event\n"
+    "\"saved-later\", or given up at the end with event \"dropped\" and why; a\n"
+    "recording keeps what was written. The exit code is then 4.\n"
     "\n";
 
 namespace {

@@ -110,6 +110,8 @@ std::optional<std::time_t> ParseUtcTime(const std::string& text) {
 
 std::optional<std::string> ParseStationOptions(const std::vector<std::string>& args,
                                                StationOptions& o) {
+  StandByOptions& b = o.standBy;
+  b.startTone = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue = a == "--schedule" || a == "--station" || a == "--frequency" ||
@@ -131,9 +133,9 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
     } else if (a == "--rig") {
       o.rig = args[++i];
     } else if (a == "--device") {
-      o.device = args[++i];
+      b.device = args[++i];
     } else if (a == "--input") {
-      o.input = args[++i];
+      b.input = args[++i];
     } else if (a == "--clock") {
       const std::string& v = args[++i];
       o.clock = ParseUtcTime(v);
@@ -141,33 +143,33 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
     } else if (a == "--out-dir") {
       o.outDir = args[++i];
     } else if (a == "--config") {
-      o.changes.push_back({ParameterChange::Kind::Config, args[++i]});
+      b.changes.push_back({ParameterChange::Kind::Config, args[++i]});
     } else if (a == "--preset") {
-      o.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
+      b.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
     } else if (a == "--set") {
       const std::string& v = args[++i];
       if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
-      o.changes.push_back({ParameterChange::Kind::Set, v});
+      b.changes.push_back({ParameterChange::Kind::Set, v});
     } else if (a == "--confirm-seconds") {
       const std::string& v = args[++i];
-      if (!ParseNumber(v, o.rules.confirmSeconds) || !(o.rules.confirmSeconds > 0)) {
+      if (!ParseNumber(v, b.rules.confirmSeconds) || !(b.rules.confirmSeconds > 0)) {
         return "--confirm-seconds needs a number of seconds above 0, not '" + v + "'";
       }
     } else if (a == "--min-lines") {
       const std::string& v = args[++i];
-      if (!ParseNumber(v, o.rules.minimumLines) || o.rules.minimumLines < 0) {
+      if (!ParseNumber(v, b.rules.minimumLines) || b.rules.minimumLines < 0) {
         return "--min-lines needs a number of lines (0 or more), not '" + v + "'";
       }
     } else if (a == "--save-bitmap") {
-      o.saveBitmap = true;
+      b.saveBitmap = true;
     } else if (a == "--save-wave") {
-      o.saveWave = true;
+      b.saveWave = true;
     } else if (a == "--json") {
-      o.json = true;
+      b.json = true;
     } else if (a == "--keep-rejected") {
-      o.rules.keepRejected = true;
+      b.rules.keepRejected = true;
     } else if (a == "--enhanced") {
-      o.enhanced = true;
+      b.enhanced = true;
     } else {
       return "unknown option " + a;
     }
@@ -175,9 +177,9 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
   if (o.schedule.empty()) return "give the schedule with --schedule FILE";
   if (o.station.empty()) return "give the station with --station NAME";
   if (o.outDir.empty()) return "give the folder for the charts with --out-dir DIR";
-  if (o.device.has_value() == o.input.has_value()) return "give either --device or --input";
-  if (o.input && !o.clock) return "--input needs --clock, the UTC time of its first sample";
-  if (o.device && o.clock) return "--clock goes with --input; --device runs on the real clock";
+  if (b.device.has_value() == b.input.has_value()) return "give either --device or --input";
+  if (b.input && !o.clock) return "--input needs --clock, the UTC time of its first sample";
+  if (b.device && o.clock) return "--clock goes with --input; --device runs on the real clock";
   return std::nullopt;
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/station/station_record.h"
-#include "cli/decode_options.h"
+#include "cli/standby_options.h"
 
 namespace tolma::cli {
 
@@ -14,17 +13,12 @@ struct StationOptions {
   std::string schedule;
   std::string station;
   std::optional<double> frequencyKhz;
-  std::optional<std::string> rig;  // MODEL[:PORT]
-  std::optional<std::string> device;
-  std::optional<std::string> input;
+  std::optional<std::string> rig;    // MODEL[:PORT]
   std::optional<std::time_t> clock;  // UTC of --input's first sample
   std::string outDir;
-  bool saveBitmap = false;
-  bool saveWave = false;
-  bool enhanced = false;
-  bool json = false;
-  acquisition::StationRules rules;
-  std::vector<ParameterChange> changes;
+  // The stand-by under it: the device or input, what it saves, its rules
+  // and parameters.
+  StandByOptions standBy;
 };
 
 // Parses the words after "station"; an error text for a usage error.

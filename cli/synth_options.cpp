@@ -116,6 +116,26 @@ std::string ReceiverOptional(SynthRequest& r, std::string_view text, double lo, 
   return error;
 }
 
+std::string PhasingName(std::string_view text, synth::WefaxPhasing& target) {
+  if (text == "wmo")
+    target = synth::WefaxPhasing::Wmo;
+  else if (text == "bw")
+    target = synth::WefaxPhasing::Bw;
+  else
+    return "must be wmo or bw";
+  return {};
+}
+
+std::string LineMarkName(std::string_view text, synth::WefaxLineMark& target) {
+  if (text == "none")
+    target = synth::WefaxLineMark::None;
+  else if (text == "bw")
+    target = synth::WefaxLineMark::Bw;
+  else
+    return "must be none or bw";
+  return {};
+}
+
 std::string Text(std::string_view text, std::string& target) {
   if (text.empty()) return "needs a file name";
   target = text;
@@ -261,10 +281,23 @@ constexpr Option kOptions[] = {
      [](SynthRequest& r, std::string_view v) {
        return Real(v, 0, kMaxSeconds, r.wefaxOptions.startSeconds);
      }},
-    {"--phasing-lines", "N", Scope::Wefax,
-     "phasing lines (white with a black pulse over the first 5%), 0..1000 (default 20)",
+    {"--phasing-lines", "N", Scope::Wefax, "phasing lines, 0..1000 (default 20)",
      [](SynthRequest& r, std::string_view v) {
        return Integer(v, 0, 1000, r.wefaxOptions.phasingLines);
+     }},
+    {"--phasing", "wmo|bw", Scope::Wefax,
+     "wmo: phasing lines black with a white pulse over their last 5%, as stations send; "
+     "bw: white with a black pulse over the first 5% (default wmo)",
+     [](SynthRequest& r, std::string_view v) { return PhasingName(v, r.wefaxOptions.phasing); }},
+    {"--line-mark", "none|bw", Scope::Wefax,
+     "none: picture lines carry only the picture, as stations send; bw: each opens with "
+     "black for 5% of the line, then white for 2.5% (default none)",
+     [](SynthRequest& r, std::string_view v) { return LineMarkName(v, r.wefaxOptions.lineMark); }},
+    {"--deviation", "HZ", Scope::Wefax,
+     "black and white this far below and above 1900 Hz, 100..600; 425 for the stations with "
+     "an 850 Hz shift (default 400)",
+     [](SynthRequest& r, std::string_view v) {
+       return Real(v, 100, 600, r.wefaxOptions.deviationHz);
      }},
     {"--stop-seconds", "S", Scope::Wefax, "length of the 450 Hz stop tone, 0..600 (default 5)",
      [](SynthRequest& r, std::string_view v) {
@@ -315,8 +348,7 @@ void PrintSynthHelp() {
                "Writes a test recording with a known picture: 11025 Hz mono WAV, 8-bit unsigned\n"
                "or 16-bit signed. apt: 2400 Hz subcarrier, amplitude-modulated (index 87%) by\n"
                "2080-word lines, two a second. wefax: FM between 1500 Hz (black) and 2300 Hz\n"
-               "(white): start tone, phasing lines, picture lines (each opening with black for\n"
-               "5% of the line, then white for 2.5%), stop tone, black tail.\n"
+               "(white): start tone, phasing lines, picture lines, stop tone, black tail.\n"
                "The same options give the same bytes on every machine.\n";
   const std::pair<Scope, std::string_view> groups[] = {
       {Scope::Both, "Options"},

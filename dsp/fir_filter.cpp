@@ -70,21 +70,6 @@ double Dot(const float* taps, const float* x, size_t count) {
   return (s0 + s1) + (s2 + s3);
 }
 
-std::vector<float> Reversed(std::vector<float> taps) {
-  if (taps.empty()) throw std::invalid_argument("FIR filter: no taps");
-  std::reverse(taps.begin(), taps.end());
-  return taps;
-}
-
-// Writes x at both copies of the ring slot and returns the start of the
-// contiguous window that ends with it, oldest sample first.
-const float* Push(std::vector<float>& history, size_t& position, size_t length, float x) {
-  history[position] = x;
-  history[position + length] = x;
-  position = position + 1 == length ? 0 : position + 1;
-  return history.data() + position;
-}
-
 }  // namespace
 
 std::vector<float> DesignLowPass(double cutoffHz, double sampleRate, int tapCount) {
@@ -115,16 +100,21 @@ std::vector<float> DesignBandPass(double lowHz, double highHz, double sampleRate
   return Scaled(taps, gain);
 }
 
+std::vector<float> WindowOrder(std::vector<float> taps, const char* who) {
+  if (taps.empty()) throw std::invalid_argument(std::string(who) + ": no taps");
+  std::reverse(taps.begin(), taps.end());
+  return taps;
+}
+
 FirFilter::FirFilter(std::vector<float> taps)
-    : taps_(Reversed(std::move(taps))), history_(2 * taps_.size(), 0.0f) {}
+    : taps_(WindowOrder(std::move(taps), "FirFilter")), history_(taps_.size()) {}
 
 void FirFilter::Reset() {
-  std::fill(history_.begin(), history_.end(), 0.0f);
-  position_ = 0;
+  history_.Reset();
 }
 
 float FirFilter::Step(float x) {
-  const float* window = Push(history_, position_, taps_.size(), x);
+  const float* window = history_.Push(x);
   return static_cast<float>(Dot(taps_.data(), window, taps_.size()));
 }
 
@@ -133,20 +123,18 @@ void FirFilter::Process(std::span<const float> in, std::span<float> out) {
 }
 
 ComplexFirFilter::ComplexFirFilter(std::vector<float> taps)
-    : taps_(Reversed(std::move(taps))),
-      real_(2 * taps_.size(), 0.0f),
-      imag_(2 * taps_.size(), 0.0f) {}
+    : taps_(WindowOrder(std::move(taps), "ComplexFirFilter")),
+      real_(taps_.size()),
+      imag_(taps_.size()) {}
 
 void ComplexFirFilter::Reset() {
-  std::fill(real_.begin(), real_.end(), 0.0f);
-  std::fill(imag_.begin(), imag_.end(), 0.0f);
-  position_ = 0;
+  real_.Reset();
+  imag_.Reset();
 }
 
 std::complex<float> ComplexFirFilter::Step(std::complex<float> x) {
-  size_t position = position_;
-  const float* re = Push(real_, position, taps_.size(), x.real());
-  const float* im = Push(imag_, position_, taps_.size(), x.imag());
+  const float* re = real_.Push(x.real());
+  const float* im = imag_.Push(x.imag());
   return {static_cast<float>(Dot(taps_.data(), re, taps_.size())),
           static_cast<float>(Dot(taps_.data(), im, taps_.size()))};
 }

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "dsp/delay_line.h"
+
 namespace tolma::dsp {
 
 // Windowed-sinc designs with a Blackman window (stop band about -74 dB).
@@ -16,9 +18,13 @@ std::vector<float> DesignLowPass(double cutoffHz, double sampleRate, int tapCoun
 // Gain exactly 1 at the centre (lowHz + highHz) / 2; -6 dB at lowHz and highHz.
 std::vector<float> DesignBandPass(double lowHz, double highHz, double sampleRate, int tapCount);
 
+// Taps in the order that meets a DelayLine's window (oldest first), so the
+// newest sample meets taps[0]; `who` names the filter in the message when
+// taps is empty (std::invalid_argument).
+std::vector<float> WindowOrder(std::vector<float> taps, const char* who);
+
 // Direct-form FIR over real samples: y[n] = sum over k of taps[k] x[n - k],
-// summed in double. The history is a doubled ring, so the sum reads one
-// contiguous run and a step allocates nothing.
+// summed in double over one contiguous window; a step allocates nothing.
 class FirFilter {
  public:
   // taps must not be empty (std::invalid_argument).
@@ -33,9 +39,8 @@ class FirFilter {
   int Delay() const { return (static_cast<int>(taps_.size()) - 1) / 2; }
 
  private:
-  std::vector<float> taps_;  // reversed, so the newest sample meets taps[0]
-  std::vector<float> history_;
-  size_t position_ = 0;
+  std::vector<float> taps_;  // in window order
+  DelayLine<float> history_;
 };
 
 // The same filter with real taps over complex samples, for baseband after mixing.
@@ -50,9 +55,8 @@ class ComplexFirFilter {
 
  private:
   std::vector<float> taps_;
-  std::vector<float> real_;
-  std::vector<float> imag_;
-  size_t position_ = 0;
+  DelayLine<float> real_;
+  DelayLine<float> imag_;
 };
 
 }  // namespace tolma::dsp

@@ -25,25 +25,29 @@ std::vector<float> DesignHilbertTransformer(int tapCount) {
   return taps;
 }
 
-HilbertTransformer::HilbertTransformer(std::vector<float> oddTaps) : taps_(std::move(oddTaps)) {
-  if (taps_.empty()) throw std::invalid_argument("HilbertTransformer: no taps");
-  middle_ = 2 * static_cast<int>(taps_.size()) - 1;
-  history_.assign(2 * (2 * static_cast<size_t>(middle_) + 1), 0.0f);
+namespace {
+
+std::vector<float> Checked(std::vector<float> oddTaps) {
+  if (oddTaps.empty()) throw std::invalid_argument("HilbertTransformer: no taps");
+  return oddTaps;
 }
 
+}  // namespace
+
+// The odd taps reach 2 size - 1 samples either side of the middle.
+HilbertTransformer::HilbertTransformer(std::vector<float> oddTaps)
+    : taps_(Checked(std::move(oddTaps))),
+      middle_(2 * static_cast<int>(taps_.size()) - 1),
+      history_(2 * static_cast<size_t>(middle_) + 1) {}
+
 void HilbertTransformer::Reset() {
-  std::fill(history_.begin(), history_.end(), 0.0f);
-  position_ = 0;
+  history_.Reset();
 }
 
 std::complex<float> HilbertTransformer::Step(float x) {
-  const size_t length = history_.size() / 2;
-  history_[position_] = x;
-  history_[position_ + length] = x;
-  position_ = position_ + 1 == length ? 0 : position_ + 1;
   // window[middle] is the input of middle samples ago; window[middle -+ k]
   // are k samples later and earlier than it.
-  const float* window = history_.data() + position_ + middle_;
+  const float* window = history_.Push(x) + middle_;
   double imaginary = 0;
   for (size_t i = 0; i < taps_.size(); ++i) {
     const auto k = static_cast<ptrdiff_t>(2 * i + 1);

@@ -3,6 +3,8 @@
 #include <complex>
 #include <vector>
 
+#include "dsp/delay_line.h"
+
 namespace tolma::dsp {
 
 // The analytic signal x + j H{x} of a real signal: negative frequencies
@@ -27,9 +29,8 @@ class HilbertTransformer {
 
  private:
   std::vector<float> taps_;
-  std::vector<float> history_;  // a doubled ring of 2 middle_ + 1 samples
   int middle_ = 0;
-  size_t position_ = 0;
+  DelayLine<float> history_;  // 2 middle_ + 1 samples
 };
 
 }  // namespace tolma::dsp

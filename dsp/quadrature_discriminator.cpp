@@ -89,29 +89,11 @@ std::complex<float> FoldedDot(const float* re, const float* im, const float* w, 
   return {(r0 + r1) + re[half] * w[half], i0 + i1};
 }
 
-// Writes x into both copies of the ring slot; returns the contiguous window
-// that ends with it, oldest first.
-const float* Push(std::vector<float>& ring, size_t position, size_t length, float x) {
-  ring[position] = x;
-  ring[position + length] = x;
-  return ring.data() + position + 1;
-}
-
-size_t Next(size_t position, size_t length) {
-  return position + 1 == length ? 0 : position + 1;
-}
-
-std::vector<float> Reversed(std::vector<float> taps) {
-  if (taps.empty()) throw std::invalid_argument("QuadratureDiscriminator: no taps");
-  std::reverse(taps.begin(), taps.end());
-  return taps;
-}
-
 }  // namespace
 
-QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, double halfBandwidthHz,
-                                                            double smoothingHz, double sampleRate,
-                                                            int decimation) {
+QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
+    const QuadratureDiscriminatorSpec& spec) {
+  const auto [centreHz, halfBandwidthHz, smoothingHz, sampleRate, decimation] = spec;
   if (!(sampleRate > 0) || decimation < 1 || !std::isfinite(centreHz))
     throw std::invalid_argument("DesignQuadratureDiscriminator: sample rate " +
                                 std::to_string(sampleRate) + " Hz, decimation " +
@@ -131,10 +113,10 @@ QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, dou
 
 QuadratureDiscriminator::QuadratureDiscriminator(QuadratureDiscriminatorDesign design)
     : design_(std::move(design)),
-      smoothingTaps_(Reversed(design_.smoothingTaps)),
-      input_(2 * design_.channelTaps.size()),
-      productI_(2 * smoothingTaps_.size()),
-      productQ_(2 * smoothingTaps_.size()) {
+      smoothingTaps_(WindowOrder(design_.smoothingTaps, "QuadratureDiscriminator")),
+      input_(std::max<size_t>(design_.channelTaps.size(), 1)),
+      productI_(smoothingTaps_.size()),
+      productQ_(smoothingTaps_.size()) {
   if (design_.decimation < 1 || !(design_.sampleRate > 0) || design_.channelTaps.empty())
     throw std::invalid_argument(
         "QuadratureDiscriminator: decimation, sample rate or taps out of range");
@@ -165,19 +147,14 @@ QuadratureDiscriminator::QuadratureDiscriminator(QuadratureDiscriminatorDesign d
 }
 
 void QuadratureDiscriminator::Reset() {
-  for (std::vector<float>* ring : {&input_, &productI_, &productQ_})
-    std::fill(ring->begin(), ring->end(), 0.0f);
-  inputPosition_ = 0;
-  productPosition_ = 0;
+  for (DelayLine<float>* ring : {&input_, &productI_, &productQ_}) ring->Reset();
   phase_ = 0;
   previous_ = {0, 0};
   power_ = 0;
 }
 
 bool QuadratureDiscriminator::Step(float x, float& hz) {
-  const size_t length = design_.channelTaps.size();
-  const float* window = Push(input_, inputPosition_, length, x);
-  inputPosition_ = Next(inputPosition_, length);
+  const float* window = input_.Push(x);
   if (++phase_ < design_.decimation) return false;
   phase_ = 0;
   const std::complex<float> banded =
@@ -193,11 +170,9 @@ bool QuadratureDiscriminator::Step(float x, float& hz) {
 std::complex<float> QuadratureDiscriminator::NextProduct(std::complex<float> banded) {
   const std::complex<float> lag = banded * std::conj(previous_);
   previous_ = banded;
-  const size_t length = smoothingTaps_.size();
-  const float* re = Push(productI_, productPosition_, length, lag.real());
-  const float* im = Push(productQ_, productPosition_, length, lag.imag());
-  productPosition_ = Next(productPosition_, length);
-  return Dot(smoothingTaps_.data(), re, smoothingTaps_.data(), im, length);
+  const float* re = productI_.Push(lag.real());
+  const float* im = productQ_.Push(lag.imag());
+  return Dot(smoothingTaps_.data(), re, smoothingTaps_.data(), im, smoothingTaps_.size());
 }
 
 size_t QuadratureDiscriminator::Process(std::span<const float> in, std::span<float> hz) {

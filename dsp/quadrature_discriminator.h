@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "dsp/delay_line.h"
+
 namespace tolma::dsp {
 
 // The coefficients of a quadrature FM discriminator.
@@ -16,13 +18,19 @@ struct QuadratureDiscriminatorDesign {
   std::vector<float> smoothingTaps;  // low pass at the output rate, over the lag product
 };
 
-// A discriminator for tones within halfBandwidthHz of centreHz whose
-// frequency changes no faster than smoothingHz. halfBandwidthHz must lie in
-// (0, sampleRate / 2 / decimation], smoothingHz in (0, sampleRate / 2 /
-// decimation]; otherwise std::invalid_argument.
-QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(double centreHz, double halfBandwidthHz,
-                                                            double smoothingHz, double sampleRate,
-                                                            int decimation);
+// What a discriminator is asked for: tones within halfBandwidthHz of
+// centreHz whose frequency changes no faster than smoothingHz.
+struct QuadratureDiscriminatorSpec {
+  double centreHz = 0;
+  double halfBandwidthHz = 0;  // in (0, sampleRate / 2 / decimation]
+  double smoothingHz = 0;      // in (0, sampleRate / 2 / decimation]
+  double sampleRate = 0;       // of the input, Hz, > 0
+  int decimation = 1;          // input samples per output, >= 1
+};
+
+// std::invalid_argument for a spec outside those ranges.
+QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
+    const QuadratureDiscriminatorSpec& spec);
 
 // Real samples in, instantaneous frequency out: the input is mixed down to
 // complex baseband at the centre, low-passed to the channel and decimated;
@@ -57,11 +65,8 @@ class QuadratureDiscriminator {
   // The channel as a complex band pass at the centre, for the older half of
   // the window and its middle.
   std::vector<float> channelI_, channelQ_;
-  std::vector<float> smoothingTaps_;  // reversed
-  // Doubled rings, so every dot product reads one contiguous run.
-  std::vector<float> input_, productI_, productQ_;
-  size_t inputPosition_ = 0;
-  size_t productPosition_ = 0;
+  std::vector<float> smoothingTaps_;  // in window order
+  DelayLine<float> input_, productI_, productQ_;
   std::complex<float> lagRotation_;  // e^(-j 2 pi centre decimation / rate)
   int phase_ = 0;                    // input samples since the last output
   std::complex<float> previous_{0, 0};

@@ -50,9 +50,9 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
   int16_t result;
   if (cfg_.fm) {
     result = DecodeBlock<Demodulation::Fm>(hfData, run);
-  } else if (cfg_.syncDemod == 0) {
+  } else if (cfg_.syncDemod == config::SyncDemodulation::Envelope) {
     result = DecodeBlock<Demodulation::Envelope>(hfData, run);
-  } else if (cfg_.syncDemod < 2) {
+  } else if (cfg_.syncDemod == config::SyncDemodulation::InPhase) {
     result = DecodeBlock<Demodulation::InPhase>(hfData, run);
   } else {
     result = DecodeBlock<Demodulation::Magnitude>(hfData, run);
@@ -65,7 +65,7 @@ int16_t Decoder::ProcessBlock(const float* hfData, RunStatus& run) {
 // stand-by watch, no calibration), a block is the lines it ends.
 template <Decoder::Demodulation kDemod>
 int16_t Decoder::DecodeBlock(const float* hfData, RunStatus& run) {
-  const bool lock = cfg_.lockMode != 0;
+  const bool lock = cfg_.lock != config::LockMode::Off;
   const bool plain = sync_.lineSynced == 1 && !cfg_.calib && !run.Has(RunStartSubcarrier) &&
                      !run.Has(RunStartTone);
   if (plain) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/parameter_codes.h"
 #include "config/parameter_set.h"
 #include "engine/column_map.h"
 #include "engine/decoder_state.h"
@@ -87,9 +88,9 @@ class Decoder {
   // The run's view of the parameters, taken at set-up; no run changes them.
   struct RunConfig {
     bool fm = false;
-    int16_t lockMode = 0;
-    int16_t syncDemod = 0;
-    int16_t faxSyncMode = 0;
+    config::LockMode lock = config::LockMode::Off;
+    config::SyncDemodulation syncDemod = config::SyncDemodulation::Envelope;
+    config::FaxSync faxSync = config::FaxSync::Burst;
     float syncPolarity = 1;
     float lineLength = 0;
     float subcarrierHz = 0;

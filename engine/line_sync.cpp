@@ -16,7 +16,7 @@ constexpr double kPulseWindow = 40;
 
 void Decoder::Acquire(int64_t sample, const RunStatus& run) {
   SyncSignalAndDetector();
-  if (sync_.syncState < 0 && cfg_.faxSyncMode == 1) PhasingLine(sample);
+  if (sync_.syncState < 0 && cfg_.faxSync == config::FaxSync::Phasing) PhasingLine(sample);
   MissingPulse(sample, run);
   PulseDecision(sample, run);
   if (sync_.syncState >= sync_.syncConfirmCount) DeclareLineSync(sample, run);
@@ -35,7 +35,7 @@ void Decoder::SyncSignalAndDetector() {
     h[0] = front_.demodOut;
   }
 
-  if (cfg_.faxSyncMode != 0 || cfg_.fm) {
+  if (cfg_.faxSync != config::FaxSync::Burst || cfg_.fm) {
     // A step of the smoothed level: the newer 20 values minus the older 20.
     sync_.slow = F(0.1 * sync_.syncSignal + 0.9 * sync_.slow + 1e-8);
     sync_.stepHistory.Push(sync_.slow);
@@ -109,7 +109,7 @@ void Decoder::PulseDecision(int64_t sample, const RunStatus& run) {
   } else if (sync_.syncState > 0) {
     sync_.syncState = static_cast<int16_t>(sync_.syncState - 1);
   }
-  if (sync_.syncState == sync_.syncConfirmCount && cfg_.faxSyncMode == 1) {
+  if (sync_.syncState == sync_.syncConfirmCount && cfg_.faxSync == config::FaxSync::Phasing) {
     sync_.syncState = static_cast<int16_t>(-sync_.syncConfirmCount);  // phasing starts
   }
   if (trace_) trace_->OnPulse(sample, sync_.syncState, sync_.syncDetector, sync_.syncPeak);
@@ -120,7 +120,7 @@ void Decoder::PulseDecision(int64_t sample, const RunStatus& run) {
 // pulse; the line buffer skips slightly more.
 void Decoder::DeclareLineSync(int64_t sample, const RunStatus& run) {
   const double samplesPerPeriod = fsEff_ / cfg_.subcarrierHz;
-  const bool fax = cfg_.faxSyncMode != 0;
+  const bool fax = cfg_.faxSync != config::FaxSync::Burst;
   front_.linePosition = fax ? 20.0f : 10.0f;
   const int32_t skip = TruncInt32(samplesPerPeriod * (fax ? 21 : 11));
   lineFill_ = TruncInt32(static_cast<double>(lineFill_) + skip);

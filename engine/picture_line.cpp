@@ -182,7 +182,7 @@ bool Decoder::EndOfLine(int64_t sample) {
   lineFill_ = 0;
   sync_.inputLineCount = F(sync_.inputLineCount + 1.0);
   front_.linePosition = F(static_cast<double>(front_.linePosition) - cfg_.lineLength);
-  if (cfg_.lockMode == 2) {
+  if (cfg_.lock == config::LockMode::LineLengthCorrected) {
     // Spread the pixels over the line length the tracked subcarrier gives.
     mapping_.pixelStep1 = F(static_cast<double>(mapping_.pixelSpan1) / front_.phaseStep);
     mapping_.pixelStep2 = F(static_cast<double>(mapping_.pixelSpan2) / front_.phaseStep);

@@ -110,7 +110,8 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   view.updateRect.right = view.clientWidth;
 
   mapping_.levelScale = 0.2356667f;
-  if (p.syncDemod != 0) mapping_.levelScale = 0.3401361f;
+  if (config::SyncDemodulationOf(p) != config::SyncDemodulation::Envelope)
+    mapping_.levelScale = 0.3401361f;
   if (cfg_.fm) mapping_.levelScale = 0.1666667f;
   mapping_.gain1 = F(static_cast<double>(mapping_.levelScale) * p.amplitude1);
   mapping_.gain2 = F(static_cast<double>(mapping_.levelScale) * p.amplitude2);
@@ -118,9 +119,9 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   mapping_.bias2 = F(static_cast<double>(p.offset2) * p.amplitude2);
   if (p.channelCount < 2 && cfg_.kind != PictureKind::Colour) mapping_.bias2 = 0;
 
-  cfg_.lockMode = p.lockMode;
-  cfg_.syncDemod = p.syncDemod;
-  cfg_.faxSyncMode = p.faxSyncMode;
+  cfg_.lock = config::LockModeOf(p);
+  cfg_.syncDemod = config::SyncDemodulationOf(p);
+  cfg_.faxSync = config::FaxSyncOf(p);
   cfg_.syncPolarity = p.syncPolarity;
   cfg_.lineLength = p.lineLength;
   cfg_.subcarrierHz = p.subcarrierHz;

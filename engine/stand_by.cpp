@@ -7,6 +7,7 @@
 
 #include "base/numeric.h"
 #include "engine/decoder.h"
+#include "resources/command_id.h"
 
 namespace tolma::engine {
 namespace {
@@ -270,8 +271,8 @@ void Decoder::StopToneWatch(int i, float demodOut, RunStatus& run) {
 void Decoder::EndAutomaticPicture(RunStatus& run) {
   run.Clear(RunAutoPicture);
   run.standBy.detectCount1 = 0;
-  ctx_.window.SetMenuItemEnabled(kActiveItem, true);
-  ctx_.window.SetMenuItemEnabled(kStandByItem, false);
+  ctx_.window.SetMenuItemEnabled(resources::kActive, true);
+  ctx_.window.SetMenuItemEnabled(resources::kStandBy, false);
 }
 
 void Decoder::FmTuningLevels(const float* block, float* levels) {

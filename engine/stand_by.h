@@ -16,10 +16,6 @@ inline constexpr uint16_t kWaitingForStartTone = 0x10A8;
 inline constexpr uint16_t kStartTonePicture = 0x1098;
 inline constexpr uint16_t kStartTonePictureEnded = 0x1088;
 
-// Menu items that steer a stand-by run by hand.
-inline constexpr int kActiveItem = 65;
-inline constexpr int kStandByItem = 66;
-
 // The title hold after a saved picture: the saving's own title stays for five
 // notifications before the stand-by text returns.
 inline constexpr int16_t kSavedPictureTitleHold = -5;

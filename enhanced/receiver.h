@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
 
 #include "config/parameter_set.h"
 
@@ -23,14 +23,21 @@ class LineSink {
   virtual void Line(const PlacedLine& line) = 0;
 };
 
-// What a receiver knows of the signal so far, for titles, --values and the
-// station log.
+enum class ReceivedSignal { Apt, Fax };
+
+// What a receiver knows of the signal so far, for titles, the Values text
+// and the station log; the receivers hold no words of their own.
 struct ReceiverStatus {
+  ReceivedSignal signal = ReceivedSignal::Apt;
   bool synced = false;           // at least one line has been placed
   int64_t firstSyncSample = -1;  // start of the first placed line
   double lineSamples = 0;        // the line period measured, in input samples
   double clockErrorPpm = 0;      // (measured / nominal line period - 1) x 1e6
   float signalLevel = 0;         // the receiver's own signal-to-noise figure, dB
+  // APT: the telemetry's channel id (1..6) of channels A and B, 0 until read.
+  std::array<int, 2> channelIds{};
+  // Fax: how far the tones lie above where the parameters put them, Hz.
+  double tuningOffsetHz = 0;
 };
 
 // What the user asks of an enhanced run beyond the parameter record.
@@ -52,9 +59,6 @@ class Receiver {
   // The end of the recording: lines that wait for more signal are placed now.
   virtual void Flush(LineSink& sink) = 0;
   virtual ReceiverStatus Status() const = 0;
-  // Lines of its own for the Values text (APT: the channel IDs and the
-  // sample-rate error; fax: the tuning offset and line period found).
-  virtual std::string ValuesText() const = 0;
 };
 
 }  // namespace tolma::enhanced

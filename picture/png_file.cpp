@@ -19,32 +19,9 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   encoded->insert(encoded->end(), data, data + length);
 }
 
-// Encodes rows (top first) of the colour type and writes the file; a
-// palette goes with PNG_COLOR_TYPE_PALETTE only.
-std::optional<std::string> WriteRows(const std::string& path, int width, int bitDepth,
-                                     int colourType, const std::vector<png_color>& palette,
-                                     const std::vector<png_bytep>& rows,
-                                     const std::vector<PngText>& text) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return "cannot start the PNG encoder";
-  }
-  // Made before the jump point, so that a failing encoder leaves it whole.
-  std::vector<uint8_t> encoded;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "the PNG encoder failed";
-  }
-  png_set_write_fn(png, &encoded, &AppendBytes, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
-               bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  }
-  // International text chunks: the texts are UTF-8, which tEXt's Latin-1 is not.
+// International text chunks: the texts are UTF-8, which tEXt's Latin-1 is
+// not. They point into `text`.
+std::vector<png_text> TextChunks(const std::vector<PngText>& text) {
   std::vector<png_text> chunks(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     chunks[i].compression = PNG_ITXT_COMPRESSION_NONE;
@@ -55,12 +32,46 @@ std::optional<std::string> WriteRows(const std::string& path, int width, int bit
     chunks[i].lang = nullptr;
     chunks[i].lang_key = nullptr;
   }
+  return chunks;
+}
+
+// Encodes rows (top first) of the colour type; a palette goes with
+// PNG_COLOR_TYPE_PALETTE only. None when the encoder fails.
+std::optional<std::vector<uint8_t>> EncodeRows(int width, int bitDepth, int colourType,
+                                               const std::vector<png_color>& palette,
+                                               const std::vector<png_bytep>& rows,
+                                               std::vector<png_text>& chunks) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return std::nullopt;
+  }
+  // Made before the jump point, so that a failing encoder leaves it whole.
+  std::vector<uint8_t> encoded;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &encoded, &AppendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
+               bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  }
   if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
   png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
+  return encoded;
+}
 
-  if (const int error = platform::WriteWholeFile(path, encoded); error != 0) {
+// The encoded file written under a temporary name, then renamed.
+std::optional<std::string> WriteEncoded(const std::string& path,
+                                        const std::optional<std::vector<uint8_t>>& encoded) {
+  if (!encoded) return "the PNG encoder failed";
+  if (const int error = platform::WriteWholeFile(path, *encoded); error != 0) {
     return std::strerror(error);
   }
   return std::nullopt;
@@ -68,9 +79,9 @@ std::optional<std::string> WriteRows(const std::string& path, int width, int bit
 
 }  // namespace
 
-std::optional<std::string> WritePngFile(const std::string& path, const PictureStore& store,
-                                        const std::vector<PngText>& text) {
-  if (!store.HasRows()) return "the picture has no rows";
+std::optional<std::vector<uint8_t>> EncodePng(const PictureStore& store,
+                                              const std::vector<PngText>& text) {
+  if (!store.HasRows()) return std::nullopt;
   const int colours = 1 << store.bitsPerPixel;
   std::vector<png_color> palette(static_cast<size_t>(colours));
   for (int i = 0; i < colours; ++i) {
@@ -85,8 +96,15 @@ std::optional<std::string> WritePngFile(const std::string& path, const PictureSt
     rowPointers[static_cast<size_t>(r)] = const_cast<png_bytep>(
         store.bits.data() + store.bitsOffset + static_cast<size_t>(dibRow) * store.rowStride);
   }
-  return WriteRows(path, store.pictureWidth, store.bitsPerPixel, PNG_COLOR_TYPE_PALETTE, palette,
-                   rowPointers, text);
+  std::vector<png_text> chunks = TextChunks(text);
+  return EncodeRows(store.pictureWidth, store.bitsPerPixel, PNG_COLOR_TYPE_PALETTE, palette,
+                    rowPointers, chunks);
+}
+
+std::optional<std::string> WritePngFile(const std::string& path, const PictureStore& store,
+                                        const std::vector<PngText>& text) {
+  if (!store.HasRows()) return "the picture has no rows";
+  return WriteEncoded(path, EncodePng(store, text));
 }
 
 std::optional<std::string> WriteRgbPngFile(const std::string& path, const RgbPicture& picture) {
@@ -96,7 +114,9 @@ std::optional<std::string> WriteRgbPngFile(const std::string& path, const RgbPic
     rowPointers[static_cast<size_t>(r)] = const_cast<png_bytep>(
         picture.rgb.data() + static_cast<size_t>(r) * static_cast<size_t>(picture.width) * 3);
   }
-  return WriteRows(path, picture.width, 8, PNG_COLOR_TYPE_RGB, {}, rowPointers, {});
+  std::vector<png_text> none;
+  return WriteEncoded(path,
+                      EncodeRows(picture.width, 8, PNG_COLOR_TYPE_RGB, {}, rowPointers, none));
 }
 
 std::optional<std::string> ReadPngText(const std::string& path, std::vector<PngText>& text) {

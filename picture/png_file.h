@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct PngText {
 // reader finds them without decoding any. Returns an error text, or nullopt.
 std::optional<std::string> WritePngFile(const std::string& path, const PictureStore& store,
                                         const std::vector<PngText>& text = {});
+
+// The same PNG as bytes; none when the picture has no rows or the encoder
+// fails.
+std::optional<std::vector<uint8_t>> EncodePng(const PictureStore& store,
+                                              const std::vector<PngText>& text);
 
 // Writes an RGB picture as a truecolour PNG. Returns an error text, or nullopt.
 std::optional<std::string> WriteRgbPngFile(const std::string& path, const RgbPicture& picture);

@@ -22,6 +22,7 @@ class File {
   // Returns 0, or the errno of the failed open.
   int Open(const std::string& name, Mode mode);
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
   // Bytes moved, or -1.
   int64_t Read(void* buffer, size_t bytes);
   int64_t Write(const void* buffer, size_t bytes);

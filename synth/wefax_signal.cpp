@@ -16,7 +16,7 @@ class WefaxSchedule {
   WefaxSchedule(const WefaxOptions& o, const GreyPicture& picture)
       : o_(o),
         picture_(picture),
-        phasing_(WefaxPhasingLine(picture.width)),
+        phasing_(WefaxPhasingLine(picture.width, o.phasing)),
         linePeriod_(60.0 / o.lpm),
         phasingStart_(o.startSeconds),
         pictureStart_(phasingStart_ + o.phasingLines * linePeriod_),
@@ -60,8 +60,8 @@ class WefaxSchedule {
   const double tailStart_;
 };
 
-double ToneHz(uint8_t value) {
-  return kWefaxBlackHz + (kWefaxWhiteHz - kWefaxBlackHz) * value / 255.0;
+double ToneHz(const WefaxOptions& o, uint8_t value) {
+  return (kWefaxCentreHz - o.deviationHz) + 2 * o.deviationHz * value / 255.0;
 }
 
 }  // namespace
@@ -73,7 +73,8 @@ double WefaxStartToneHz(int ioc) {
 Recording SynthesiseWefax(const WefaxOptions& o) {
   const int width = WefaxLineWidth(o.ioc);
   Recording r;
-  r.truth = BuildWefaxFrame(PictureContent(o, width - WefaxMarkColumns(width)), width);
+  r.truth = BuildWefaxFrame(PictureContent(o, width - WefaxMarkColumns(width, o.lineMark)), width,
+                            o.lineMark);
   const WefaxSchedule schedule(o, r.truth);
 
   const double rate = CardRate(o);
@@ -88,7 +89,7 @@ Recording SynthesiseWefax(const WefaxOptions& o) {
   double phase = 0;
   for (int64_t n = 0; n < body; ++n) {
     r.samples[static_cast<size_t>(lead + n)] = F(o.amplitude * dsp::SinTurns(phase));
-    phase += ToneHz(schedule.ValueAt(static_cast<double>(n) / rate)) / rate;
+    phase += ToneHz(o, schedule.ValueAt(static_cast<double>(n) / rate)) / rate;
     phase -= std::floor(phase);
   }
   ApplyRequestedReception(o, r.samples, lead, lead + body);

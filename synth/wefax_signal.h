@@ -2,11 +2,13 @@
 
 #include "synth/recording.h"
 #include "synth/signal_options.h"
+#include "synth/wefax_line.h"
 
 namespace tolma::synth {
 
-inline constexpr double kWefaxBlackHz = 1500;
-inline constexpr double kWefaxWhiteHz = 2300;
+// The middle of the tone's swing; black and white lie the deviation below
+// and above it (400 Hz: 1500 and 2300 Hz).
+inline constexpr double kWefaxCentreHz = 1900;
 inline constexpr double kWefaxStopToneHz = 450;
 
 struct WefaxOptions : SignalOptions {
@@ -15,6 +17,9 @@ struct WefaxOptions : SignalOptions {
   double startSeconds = 5;
   double stopSeconds = 5;
   int phasingLines = 20;
+  WefaxPhasing phasing = WefaxPhasing::Wmo;
+  WefaxLineMark lineMark = WefaxLineMark::None;
+  double deviationHz = 400;  // 425 for the stations with an 850 Hz shift
 };
 
 // How often the start tone alternates black and white: 300 Hz for IOC 576,
@@ -23,7 +28,7 @@ double WefaxStartToneHz(int ioc);
 
 // Leading silence, start tone, phasing lines, o.lines picture lines, stop tone
 // and o.tailSeconds of black, as one phase-continuous FM tone. The truth holds
-// the picture lines only.
+// the picture lines only, each with its mark if it has one.
 Recording SynthesiseWefax(const WefaxOptions& o);
 
 }  // namespace tolma::synth

@@ -11,6 +11,7 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "config/parameters_dialog.h"
+#include "resources/command_id.h"
 #include "resources/dialog_template.h"
 #include "resources/string_table.h"
 #include "ui/histogram_panel.h"
@@ -22,21 +23,22 @@
 namespace tolma::ui {
 namespace {
 
+using enum resources::CommandId;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-constexpr const char* kCopyright = "Tolma " TOLMA_VERSION
-                                   "\nWeather satellite and weather fax decoder\n"
-                                   "Copyright (c) 2026 the Tolma developers";
+constexpr const char* kCopyrightText = "Tolma " TOLMA_VERSION
+                                       "\nWeather satellite and weather fax decoder\n"
+                                       "Copyright (c) 2026 the Tolma developers";
 
 bool IsRunControl(int id) {
   switch (id) {
-    case 15:
-    case 25:
-    case 29:
-    case 30:
-    case 65:
-    case 66:
+    case kManualSync:
+    case kRecordingManualSync:
+    case kStop:
+    case kStopProcessing:
+    case kActive:
+    case kStandBy:
       return true;
     default:
       return false;
@@ -139,7 +141,7 @@ void MainWindow::OnCommand(int id) {
   if (!program_) return;
   acquisition::Program& p = *program_;
   // Abort is handled before anything else, also while a run is active.
-  if (id == 97 || id == 98) acquisition::Abort(p);
+  if (id == kRecordingAbort || id == kAbort) acquisition::Abort(p);
   if (p.run.status.runMode != 0 && !IsRunControl(id)) return;
   RunCommand(id);
 }
@@ -147,100 +149,104 @@ void MainWindow::OnCommand(int id) {
 void MainWindow::RunCommand(int id) {
   acquisition::Program& p = *program_;
   switch (id) {
-    case 5:
+    case kWaveInputFile:
       ChooseWaveInput();
       break;
-    case 9:
-    case 10:
+    case kRecordingParameters:
+    case kParameters:
       OpenParametersDialog();
       break;
-    case 20:
+    case kStartProcessing:
       StartProcessing();
       break;
-    case 15:
-    case 25:
+    case kManualSync:
+    case kRecordingManualSync:
       acquisition::ManualSync(p);
       break;
-    case 29:
-    case 30:
+    case kStop:
+    case kStopProcessing:
       acquisition::Stop(p);
       break;
-    case 21:
+    case kPictureAndWaveFile:
       acquisition::PictureAndWaveFile(p);
       break;
-    case 22:
+    case kPicture:
       acquisition::LivePicture(p);
       break;
-    case 23:
+    case kTest:
       acquisition::LevelTest(p);
       break;
-    case 24:
+    case kFmTuning:
       acquisition::FmTuning(p);
       break;
-    case 63:
-    case 631:
-    case 632:
-    case 633:
-      acquisition::StartAtSubcarrier(p, id == 631 || id == 633, id == 632 || id == 633);
+    case kStartAtSubcarrier:
+    case kStartAtSubcarrierBitmap:
+    case kStartAtSubcarrierWave:
+    case kStartAtSubcarrierBitmapAndWave:
+      acquisition::StartAtSubcarrier(
+          p, id == kStartAtSubcarrierBitmap || id == kStartAtSubcarrierBitmapAndWave,
+          id == kStartAtSubcarrierWave || id == kStartAtSubcarrierBitmapAndWave);
       break;
-    case 64:
-    case 641:
-    case 642:
-    case 643:
-      acquisition::StartAtStartTone(p, id == 641 || id == 643, id == 642 || id == 643);
+    case kStartAtStartTone:
+    case kStartAtStartToneBitmap:
+    case kStartAtStartToneWave:
+    case kStartAtStartToneBitmapAndWave:
+      acquisition::StartAtStartTone(
+          p, id == kStartAtStartToneBitmap || id == kStartAtStartToneBitmapAndWave,
+          id == kStartAtStartToneWave || id == kStartAtStartToneBitmapAndWave);
       break;
-    case 65:
+    case kActive:
       acquisition::ForceActive(p);
       break;
-    case 66:
+    case kStandBy:
       acquisition::ForceStandBy(p);
       break;
-    case 6:
+    case kSaveAs:
       acquisition::SaveBitmapFile(p);
       break;
-    case 7:
+    case kLoad:
       acquisition::LoadBitmapFile(p);
       break;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 16:
-    case 18:
+    case kZoom1:
+    case kZoom2:
+    case kZoom4:
+    case kZoomHalf:
+    case kZoomYHalf:
+    case kZoomX2:
       view_->ZoomCommand(id);
       break;
-    case 17:
+    case kMove:
       ShowInformation(6, "Tolma");
       break;
-    case 40:
+    case kValues:
       ShowValues();
       break;
-    case 50:
+    case kHistogram:
       DrawHistogramPanel(p);
       break;
-    case 55:
+    case kProbeCursor:
       ProbeCursorCommand(p, tools_);
       break;
-    case 80:
+    case kCorrectX:
       CorrectXCommand(p, tools_);
       break;
-    case 81:
+    case kSubstituteLine:
       SubstituteLineCommand(p, tools_);
       break;
-    case 82:
+    case kEnhancedDecoding:
       p.enhancedDecoding = !p.enhancedDecoding;
       p.updateMenuState();
       break;
-    case 91:
+    case kHelp:
       ShowInformation(8, "Help");
       break;
-    case 92:
+    case kInfo:
       ShowInformation(9, "Tolma");
       break;
-    case 94:
-      window_.ShowMessage(kCopyright, "Copyright", MessageIcon::None, MessageButtons::Ok);
+    case kCopyright:
+      window_.ShowMessage(kCopyrightText, "Copyright", MessageIcon::None, MessageButtons::Ok);
       break;
-    case 99:
+    case kExit:
       window_.Close();
       break;
     default:

@@ -2,12 +2,24 @@
 
 #include <initializer_list>
 
+#include "resources/command_id.h"
+
 namespace tolma::ui {
 namespace {
 
-enum Popup { kFile = 0, kRecording, kEdit, kBitmap, kZoom, kCalibrate, kInfo };
-const std::vector<int> kStartAtSubcarrier{kRecording, 5};
-const std::vector<int> kStartAtStartTone{kRecording, 6};
+using enum resources::CommandId;
+
+enum Popup {
+  kFileMenu = 0,
+  kRecordingMenu,
+  kEditMenu,
+  kBitmapMenu,
+  kZoomMenu,
+  kCalibrateMenu,
+  kInfoMenu
+};
+const std::vector<int> kStartAtSubcarrierPopup{kRecordingMenu, 5};
+const std::vector<int> kStartAtStartTonePopup{kRecordingMenu, 6};
 
 void Items(platform::Window& w, std::initializer_list<int> ids, bool enabled) {
   for (int id : ids) w.SetMenuItemEnabled(id, enabled);
@@ -18,41 +30,46 @@ void Popups(platform::Window& w, std::initializer_list<int> positions, bool enab
 }
 
 void FileRun(platform::Window& w) {
-  Popups(w, {kFile}, true);
-  Popups(w, {kRecording, kEdit, kBitmap, kZoom, kCalibrate, kInfo}, false);
-  Items(w, {5, 10, 20, 99}, false);
-  Items(w, {30}, true);
+  Popups(w, {kFileMenu}, true);
+  Popups(w, {kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu}, false);
+  Items(w, {kWaveInputFile, kParameters, kStartProcessing, kExit}, false);
+  Items(w, {kStopProcessing}, true);
 }
 
 void OtherRun(platform::Window& w) {
-  Popups(w, {kFile, kEdit, kBitmap, kZoom, kCalibrate, kInfo}, false);
-  Popups(w, {kRecording}, true);
-  Items(w, {9, 21, 22, 23, 24}, false);
-  Items(w, {29}, true);
-  w.SetPopupEnabled(kStartAtSubcarrier, false);
-  w.SetPopupEnabled(kStartAtStartTone, false);
+  Popups(w, {kFileMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu}, false);
+  Popups(w, {kRecordingMenu}, true);
+  Items(w, {kRecordingParameters, kPictureAndWaveFile, kPicture, kTest, kFmTuning}, false);
+  Items(w, {kStop}, true);
+  w.SetPopupEnabled(kStartAtSubcarrierPopup, false);
+  w.SetPopupEnabled(kStartAtStartTonePopup, false);
 }
 
 void Idle(acquisition::Program& program) {
   platform::Window& w = program.window;
   const bool picture = program.picture.pictureValid != 0;
-  Popups(w, {kFile, kRecording, kEdit, kBitmap, kZoom, kCalibrate, kInfo}, true);
-  Items(w, {5, 10, 99, 9, 21, 22, 23, 24, 7, 91, 92, 94}, true);
-  Items(w, {20}, program.run.waveInputReady != 0);
-  Items(w, {30, 29, 25, 15}, false);
-  w.SetPopupEnabled(kStartAtSubcarrier, program.parameters.fmMode == 0);
-  w.SetPopupEnabled(kStartAtStartTone, true);
-  Items(w, {6, 11, 12, 13, 14, 16, 17, 18}, picture);
+  Popups(w,
+         {kFileMenu, kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu},
+         true);
+  Items(w,
+        {kWaveInputFile, kParameters, kExit, kRecordingParameters, kPictureAndWaveFile, kPicture,
+         kTest, kFmTuning, kLoad, kHelp, kInfo, kCopyright},
+        true);
+  Items(w, {kStartProcessing}, program.run.waveInputReady != 0);
+  Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);
+  w.SetPopupEnabled(kStartAtSubcarrierPopup, program.parameters.fmMode == 0);
+  w.SetPopupEnabled(kStartAtStartTonePopup, true);
+  Items(w, {kSaveAs, kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kMove, kZoomX2}, picture);
   if (picture) {
-    w.SetMenuItemEnabled(55, true);
-    w.SetMenuItemChecked(55, program.view.probeMode != 0);
+    w.SetMenuItemEnabled(kProbeCursor, true);
+    w.SetMenuItemChecked(kProbeCursor, program.view.probeMode != 0);
   } else {
-    w.SetMenuItemChecked(55, false);
-    w.SetMenuItemEnabled(55, false);
+    w.SetMenuItemChecked(kProbeCursor, false);
+    w.SetMenuItemEnabled(kProbeCursor, false);
     program.view.probeMode = 0;
   }
-  Items(w, {80, 81}, picture && program.view.probeMode == 0);
-  Items(w, {40, 50}, program.picture.calibValid != 0);
+  Items(w, {kCorrectX, kSubstituteLine}, picture && program.view.probeMode == 0);
+  Items(w, {kValues, kHistogram}, program.picture.calibValid != 0);
   w.SetCursor(platform::Cursor::Arrow);
   program.view.cursorState = 0;
 }
@@ -62,9 +79,9 @@ void Idle(acquisition::Program& program) {
 void UpdateMenuState(acquisition::Program& program, ToolState& tools) {
   platform::Window& w = program.window;
   tools.correctXMode = 0;
-  w.SetMenuItemChecked(80, false);
+  w.SetMenuItemChecked(kCorrectX, false);
   tools.substituteStep = 0;
-  w.SetMenuItemChecked(81, false);
+  w.SetMenuItemChecked(kSubstituteLine, false);
 
   const uint16_t mode = program.run.status.runMode;
   if ((mode & engine::RunFile) != 0) {
@@ -75,8 +92,8 @@ void UpdateMenuState(acquisition::Program& program, ToolState& tools) {
     Idle(program);
   }
   // Stand-by enables ->Active once it is waiting.
-  Items(w, {65, 66}, false);
-  w.SetMenuItemChecked(82, program.enhancedDecoding);
+  Items(w, {kActive, kStandBy}, false);
+  w.SetMenuItemChecked(kEnhancedDecoding, program.enhancedDecoding);
   w.DrawMenuBar();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/numeric.h"
+#include "resources/command_id.h"
 #include "ui/correct_x.h"
 #include "ui/picture_rows.h"
 
@@ -13,6 +14,7 @@ namespace tolma::ui {
 namespace {
 
 using platform::Cursor;
+using enum resources::CommandId;
 
 int16_t I16(int v) {
   return static_cast<int16_t>(v);
@@ -40,17 +42,17 @@ void Disarmed(acquisition::Program& p) {
 // A tool laid down gives the other two tools back.
 void DisarmCorrectX(acquisition::Program& p, ToolState& tools) {
   tools.correctXMode = 0;
-  p.window.SetMenuItemChecked(80, false);
-  p.window.SetMenuItemEnabled(55, true);
-  p.window.SetMenuItemEnabled(81, true);
+  p.window.SetMenuItemChecked(kCorrectX, false);
+  p.window.SetMenuItemEnabled(kProbeCursor, true);
+  p.window.SetMenuItemEnabled(kSubstituteLine, true);
   Disarmed(p);
 }
 
 void DisarmSubstitute(acquisition::Program& p, ToolState& tools) {
   tools.substituteStep = 0;
-  p.window.SetMenuItemChecked(81, false);
-  p.window.SetMenuItemEnabled(55, true);
-  p.window.SetMenuItemEnabled(80, true);
+  p.window.SetMenuItemChecked(kSubstituteLine, false);
+  p.window.SetMenuItemEnabled(kProbeCursor, true);
+  p.window.SetMenuItemEnabled(kCorrectX, true);
   Disarmed(p);
 }
 
@@ -119,19 +121,19 @@ void ProbeCursorCommand(acquisition::Program& p, ToolState& tools) {
   platform::Window& w = p.window;
   const bool picture = p.picture.pictureValid != 0;
   if (p.view.probeMode != 0 || !picture) {
-    w.SetMenuItemChecked(55, false);
+    w.SetMenuItemChecked(kProbeCursor, false);
     if (picture) {
-      w.SetMenuItemEnabled(80, true);
-      w.SetMenuItemEnabled(81, true);
+      w.SetMenuItemEnabled(kCorrectX, true);
+      w.SetMenuItemEnabled(kSubstituteLine, true);
     }
     p.view.probeMode = 0;
     p.view.cursorState = 0;
     return;
   }
   if (tools.correctXMode != 0 || tools.substituteStep != 0) return;
-  w.SetMenuItemChecked(55, true);
-  w.SetMenuItemEnabled(80, false);
-  w.SetMenuItemEnabled(81, false);
+  w.SetMenuItemChecked(kProbeCursor, true);
+  w.SetMenuItemEnabled(kCorrectX, false);
+  w.SetMenuItemEnabled(kSubstituteLine, false);
   p.view.probeMode = 1;
   p.view.cursorState = 2;
 }
@@ -144,9 +146,9 @@ void CorrectXCommand(acquisition::Program& p, ToolState& tools) {
   }
   if (p.picture.pictureValid == 0 || p.view.probeMode != 0 || tools.substituteStep != 0) return;
   tools.correctXMode = 1;
-  w.SetMenuItemChecked(80, true);
-  w.SetMenuItemEnabled(55, false);
-  w.SetMenuItemEnabled(81, false);
+  w.SetMenuItemChecked(kCorrectX, true);
+  w.SetMenuItemEnabled(kProbeCursor, false);
+  w.SetMenuItemEnabled(kSubstituteLine, false);
   w.SetCursor(Cursor::Cut);
   p.view.cursorState = 3;
 }
@@ -159,9 +161,9 @@ void SubstituteLineCommand(acquisition::Program& p, ToolState& tools) {
   }
   if (p.picture.pictureValid == 0 || p.view.probeMode != 0 || tools.correctXMode != 0) return;
   tools.substituteStep = 1;
-  w.SetMenuItemChecked(81, true);
-  w.SetMenuItemEnabled(55, false);
-  w.SetMenuItemEnabled(80, false);
+  w.SetMenuItemChecked(kSubstituteLine, true);
+  w.SetMenuItemEnabled(kProbeCursor, false);
+  w.SetMenuItemEnabled(kCorrectX, false);
   // Both rows are picked with the crosshair, which shows the row exactly.
   w.SetCursor(Cursor::Probe);
   p.view.cursorState = 2;

@@ -4,6 +4,7 @@
 #include "base/numeric.h"
 #include "picture/view.h"
 #include "platform/pens.h"
+#include "resources/command_id.h"
 
 namespace tolma::ui {
 namespace {
@@ -128,26 +129,27 @@ void PictureView::OnDoubleClick(platform::MouseButton button, int x, int y,
 
 void PictureView::ZoomCommand(int id) {
   using platform::MouseButton;
+  using enum resources::CommandId;
   const picture::ViewState& v = program_.view;
   const int x = v.destWidth / 2;
   const int y = v.destHeight / 2;
   switch (id) {
-    case 11:
+    case kZoom1:
       OnDoubleClick(MouseButton::Left, x, y, {});
       break;
-    case 12:
+    case kZoom2:
       OnDoubleClick(MouseButton::Left, x, y, {true, false});
       break;
-    case 13:
+    case kZoom4:
       OnDoubleClick(MouseButton::Left, x, y, {false, true});
       break;
-    case 14:
+    case kZoomHalf:
       OnDoubleClick(MouseButton::Right, x, y, {});
       break;
-    case 18:
+    case kZoomX2:
       OnDoubleClick(MouseButton::Right, x, y, {true, false});
       break;
-    case 16:
+    case kZoomYHalf:
       OnDoubleClick(MouseButton::Right, x, y, {false, true});
       break;
     default:

@@ -1,5 +1,6 @@
 #include "acquisition/station/chart_outputs.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "base/numeric.h"
 #include "picture/png_file.h"
 #include "picture/thumbnail.h"
+#include "platform/replacing_file.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -57,21 +59,22 @@ std::vector<picture::PngText> ChartText(const Program& program, const StationEve
 
 }  // namespace
 
-int16_t OpenChartOutputs(Program& program) {
+void OpenChartOutputs(Program& program) {
   RunState& run = program.run;
-  ChartPicture chart = program.chartStarting();
+  ChartPicture chart = program.chartStation->PictureStarting();
   std::string& waveName = run.status.waveFileName;
   waveName = chart.stem + ".wav";
   run.record.chart = std::move(chart);
-  if (run.autoSaveWave != 0 && OpenWaveOutput(program) != 0) {
-    run.outputFailed = true;
-    return -1;
+  if (run.autoSaveWave != 0) {
+    if (const int error = CreateRecording(run, waveName, run.status.bytesPerSample); error != 0) {
+      run.recordingName = waveName;
+      run.recordingError = error;
+    }
   }
   // As stand-by's names: blank as a whole, the stem readable after the last '/'.
   waveName[0] = '\0';
   waveName[waveName.rfind('.')] = '\0';
   if (run.autoSaveBitmap != 0) program.picture.bitmapFileName = run.record.chart->stem + ".bmp";
-  return 0;
 }
 
 FaxMode DecodedFaxMode(const Program& program) {
@@ -88,15 +91,13 @@ FaxMode DecodedFaxMode(const Program& program) {
   return mode;
 }
 
-bool SaveChartPng(Program& program, StationEvent& event, const std::string& base) {
+int SaveChartPng(const Program& program, StationEvent& event, const std::string& base) {
   const std::string png = base + ".png";
-  if (auto error = picture::WritePngFile(png, program.picture, ChartText(program, event))) {
-    program.window.ShowMessage("Auto-Save Picture " + png + ": " + *error, std::nullopt,
-                               platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
-    return false;
-  }
+  const auto encoded = picture::EncodePng(program.picture, ChartText(program, event));
+  if (!encoded) return ENOMEM;
+  if (const int error = platform::WriteWholeFile(png, *encoded); error != 0) return error;
   event.png = png;
-  if (IsRejection(event.record.end)) return true;
+  if (IsRejection(event.record.end)) return 0;
   const std::filesystem::path path(png);
   const std::filesystem::path folder = path.parent_path() / kThumbnailFolder;
   std::error_code ignored;
@@ -105,7 +106,7 @@ bool SaveChartPng(Program& program, StationEvent& event, const std::string& base
   // its name alone.
   picture::WriteRgbPngFile((folder / path.filename()).string(),
                            picture::Thumbnail(program.picture, kThumbnailWidth));
-  return true;
+  return 0;
 }
 
 }  // namespace tolma::acquisition

@@ -11,9 +11,9 @@ namespace tolma::acquisition {
 
 // The set-up step of an automatic picture of a station that runs by a
 // schedule: asks which chart it is and names its files from the chart's stem
-// (the PNG always, BMP and WAV as asked). Returns 0, or -1 when the WAV file
-// cannot be created.
-int16_t OpenChartOutputs(Program& program);
+// (the PNG always, BMP and WAV as asked). A WAV file that cannot be created
+// is kept in recordingError, as stand-by's.
+void OpenChartOutputs(Program& program);
 
 // The lines a minute and index of cooperation of the picture just decoded:
 // the schedule's, else what the decoder ran with.
@@ -24,8 +24,8 @@ struct FaxMode {
 FaxMode DecodedFaxMode(const Program& program);
 
 // Saves a kept chart as `base`.png with its text chunks, and, unless it was
-// rejected, its thumbnail in thumbs/ beside it. False when the PNG could not
-// be written (the message is shown).
-bool SaveChartPng(Program& program, StationEvent& event, const std::string& base);
+// rejected, its thumbnail in thumbs/ beside it. 0, or the errno with which
+// the PNG could not be written.
+int SaveChartPng(const Program& program, StationEvent& event, const std::string& base);
 
 }  // namespace tolma::acquisition

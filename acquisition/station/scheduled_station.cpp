@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <numbers>
 
-#include "acquisition/file_error.h"
 #include "acquisition/station/chart_names.h"
 #include "acquisition/station/station_gallery.h"
 #include "acquisition/station/station_log.h"
+#include "acquisition/station/station_report.h"
 #include "base/json_object.h"
 #include "base/numeric.h"
 #include "engine/run_status.h"
@@ -60,14 +60,13 @@ void ScheduledStation::Attach(Program& program, std::function<std::time_t()> clo
     gmtime_r(&t, &utc);
     return utc;
   };
-  program.chartStarting = [this] { return PictureStarting(clock_()); };
-  programEvent_ = program.stationEvent;
-  program.stationEvent = [this, &program](const std::string& line) { PictureEnded(program, line); };
+  program.chartStation = this;
   program.station.utc = true;
   listeningHz_ = schedule_.charts.front().frequencyHz;
 }
 
-ChartPicture ScheduledStation::PictureStarting(std::time_t t) {
+ChartPicture ScheduledStation::PictureStarting() {
+  const std::time_t t = clock_();
   ChartPicture c;
   c.station = schedule_.station;
   claimed_ = SlotAt(schedule_, t);
@@ -86,12 +85,11 @@ ChartPicture ScheduledStation::PictureStarting(std::time_t t) {
   return c;
 }
 
-void ScheduledStation::PictureEnded(Program& program, const std::string& line) {
+void ScheduledStation::PictureEnded(Program& program) {
   if (claimed_ && !IsRejection(program.run.record.end)) {
     outcomes_[*claimed_] = SlotOutcome::Received;
   }
   claimed_.reset();
-  programEvent_(line);
   RewriteGallery();
 }
 
@@ -149,7 +147,7 @@ void ScheduledStation::Prepare(Program& program, const ChartSlot& slot) {
       .Add("readBackHz", answer.dialHz)
       .Add("rig", rig_->Name());
   if (!answer.error.empty()) json.Add("error", answer.error);
-  Record(program, json.Text());
+  TellStation(program, json.Text());
   if (answer.dialHz) {
     tell("tuned " + rig_->Name() + " to " + KhzText(dial) + " USB for " + ChartTitle(chart) +
          " on " + KhzText(chart.frequencyHz) + "; the dial reads " + KhzText(*answer.dialHz));
@@ -170,19 +168,9 @@ void ScheduledStation::Missed(Program& program, const ChartSlot& slot) {
       .Add("frequencyHz", chart.frequencyHz)
       .Add("lpm", chart.lpm)
       .Add("ioc", chart.ioc);
-  Record(program, json.Text());
+  TellStation(program, json.Text());
   tell("missed " + ChartTitle(chart) + " of " + Rfc3339(slot.start));
   RewriteGallery();
-}
-
-void ScheduledStation::Record(Program& program, const std::string& line) {
-  const std::string& log = program.station.logPath;
-  if (!log.empty()) {
-    if (const int error = AppendToStationLog(log, line); error != 0) {
-      ShowFileError(program, "Station Log %s: DOS Code %u", log, error);
-    }
-  }
-  programEvent_(line);
 }
 
 std::vector<SlotReport> ScheduledStation::Today() const {

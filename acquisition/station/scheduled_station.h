@@ -19,15 +19,18 @@ namespace tolma::acquisition {
 // picture after the chart it is, logs a slot that passed without one as
 // missed, and keeps the gallery page of its folder up to date. Stand-by
 // itself (the start tone, the decoding, the saving) runs as ever.
-class ScheduledStation {
+class ScheduledStation : public ChartStation {
  public:
   // `outDir` holds the charts, station.jsonl and index.html; `rig` may be
   // none.
   ScheduledStation(FaxSchedule schedule, std::string outDir, platform::Rig* rig);
 
-  // Makes the program name its pictures by this station and tell it when
-  // one ended. `clock` is the UTC time of the audio being taken.
+  // Makes the program name its pictures by this station, on the UTC clock of
+  // the audio being taken.
   void Attach(Program& program, std::function<std::time_t()> clock);
+
+  ChartPicture PictureStarting() override;
+  void PictureEnded(Program& program) override;
 
   // After every buffer: opens the slots whose time has come (tuning and
   // setting the mode, once no picture is being decoded) and closes those that
@@ -48,11 +51,8 @@ class ScheduledStation {
     bool prepared = false;  // tuned and its mode set
   };
 
-  ChartPicture PictureStarting(std::time_t t);
-  void PictureEnded(Program& program, const std::string& line);
   void Prepare(Program& program, const ChartSlot& slot);
   void Missed(Program& program, const ChartSlot& slot);
-  void Record(Program& program, const std::string& line);
   void RewriteGallery();
 
   FaxSchedule schedule_;
@@ -66,7 +66,6 @@ class ScheduledStation {
   std::optional<ChartSlot> prepared_;          // the slot tuned for last
   std::map<ChartSlot, SlotOutcome> outcomes_;  // of yesterday and today
   int64_t listeningHz_ = 0;
-  std::function<void(const std::string&)> programEvent_;
 };
 
 }  // namespace tolma::acquisition

@@ -6,8 +6,10 @@
 #include "acquisition/decoder_choice.h"
 #include "acquisition/station/picture_keeping.h"
 #include "acquisition/station/station_outputs.h"
+#include "acquisition/station/unsaved_pictures.h"
 #include "engine/manual_sync_items.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -16,8 +18,8 @@ using engine::RunAutoPicture;
 using engine::RunWaiting;
 
 void SetSteeringItems(Program& program, bool waiting) {
-  program.window.SetMenuItemEnabled(engine::kActiveItem, waiting);
-  program.window.SetMenuItemEnabled(engine::kStandByItem, !waiting);
+  program.window.SetMenuItemEnabled(resources::kActive, waiting);
+  program.window.SetMenuItemEnabled(resources::kStandBy, !waiting);
 }
 
 // The time stamp (or chart stem) that the blanked automatic WAV name holds
@@ -72,7 +74,11 @@ StationRecord StartRecord(const Program& program, uint16_t mode) {
 bool AutomaticStart(Program& program, uint16_t mode) {
   engine::RunStatus& s = program.run.status;
   program.run.record = StartRecord(program, mode);
-  if (SetUpDecoding(program, s, [&program] { return OpenStandByOutputs(program); }) != 0) {
+  const auto openOutputs = [&program] {
+    OpenStandByOutputs(program);
+    return int16_t{0};
+  };
+  if (SetUpDecoding(program, s, openOutputs) != 0) {
     s.runMode = 0;
     return false;
   }
@@ -141,6 +147,10 @@ void PictureFinish(Program& program) {
   engine::EnableManualSync(program.window, false);
   program.decoding->FinishPicture(s);
   KeepOrReject(program);
+}
+
+void EndStation(Program& program) {
+  RetryUnsavedPictures(program, true);
 }
 
 }  // namespace tolma::acquisition

@@ -16,4 +16,8 @@ bool StartDetection(Program& program);
 // A picture that ended: finish it, save it as asked, and wait again.
 void PictureFinish(Program& program);
 
+// The station ends (Stop, Abort, the end of its input): the pictures whose
+// files failed get their last try.
+void EndStation(Program& program);
+
 }  // namespace tolma::acquisition

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "acquisition/station/chart_names.h"
@@ -13,13 +15,25 @@
 namespace tolma::acquisition {
 namespace {
 
-std::string IsoTime(const std::tm& t, bool utc) {
+std::string IsoTime(const std::tm& t, bool utc = false) {
   char text[32];
   std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%Y-%m-%dT%H:%M:%S", &t);
   return text;
 }
 
 }  // namespace
+
+std::string FailureReasons(const std::vector<OutputFailure>& failures) {
+  std::vector<std::string> reasons;
+  for (const OutputFailure& f : failures) {
+    const std::string reason = std::strerror(f.error);
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+      reasons.push_back(reason);
+  }
+  std::string text;
+  for (const std::string& reason : reasons) text += (text.empty() ? "" : "; ") + reason;
+  return text;
+}
 
 std::string StationEventLine(const StationEvent& event) {
   const StationRecord& r = event.record;
@@ -28,6 +42,7 @@ std::string StationEventLine(const StationEvent& event) {
   if (event.bitmap) outputs.push_back(*event.bitmap);
   if (event.wave) outputs.push_back(*event.wave);
   JsonObject json;
+  const bool failed = !event.failures.empty();
   json.Add("event", IsRejection(r.end) ? "rejected" : "picture")
       .Add("input", event.input)
       .Add("outputs", outputs)
@@ -39,7 +54,7 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("start", StartText(r.start))
       // As the status texts show it: more digits would only be float noise.
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
-      .Add("end", EndName(r.end));
+      .Add("end", failed ? "output-failed" : EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
   if (r.chart) {
     std::optional<std::string> scheduled;
@@ -50,7 +65,23 @@ std::string StationEventLine(const StationEvent& event) {
         .Add("lpm", event.lpm)
         .Add("ioc", event.ioc);
   }
-  if (!event.why.empty()) json.Add("why", event.why);
+  if (failed) {
+    std::vector<std::string> paths;
+    for (const OutputFailure& f : event.failures) paths.push_back(f.path);
+    json.Add("failed", paths).Add("why", FailureReasons(event.failures));
+  } else if (!event.why.empty()) {
+    json.Add("why", event.why);
+  }
+  return json.Text();
+}
+
+std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
+                               const std::tm& time, int error) {
+  JsonObject json;
+  json.Add("event", error == 0 ? "saved-later" : "dropped").Add("input", input);
+  json.Add(error == 0 ? "outputs" : "failed", std::vector<std::string>{picture.path});
+  json.Add("ended", IsoTime(time));
+  if (error != 0) json.Add("why", std::strerror(error));
   return json.Text();
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "acquisition/station/station_record.h"
 
@@ -19,6 +20,8 @@ struct StationEvent {
   std::string why;  // for a rejected picture
   std::optional<std::string> bitmap;
   std::optional<std::string> wave;
+  // The files that could not be written: the end is "output-failed" then.
+  std::vector<OutputFailure> failures;
   // As decode --json gives them: the input's sample of the first line sync,
   // and the clock error the lock measured.
   std::optional<int64_t> firstSyncSample;
@@ -33,6 +36,15 @@ struct StationEvent {
 
 // The event as one line of JSON, without the line end.
 std::string StationEventLine(const StationEvent& event);
+
+// "No space left on device", or for several failures each reason once,
+// joined by "; ".
+std::string FailureReasons(const std::vector<OutputFailure>& failures);
+
+// A picture kept in memory after its file failed, written at last
+// ("saved-later", error 0) or given up ("dropped", with why), as one line.
+std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
+                               const std::tm& time, int error);
 
 // Appends the line and a line end to the log at `path`, creating it.
 // Returns 0, or the errno of the step that failed.

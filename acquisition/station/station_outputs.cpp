@@ -19,25 +19,32 @@ bool NameTaken(const NameStamp& stamp) {
 
 }  // namespace
 
-int16_t OpenStandByOutputs(Program& program) {
+void OpenStandByOutputs(Program& program) {
   RunState& run = program.run;
-  if (!run.status.Has(engine::RunStandBy)) return 0;
-  if (program.chartStarting) return OpenChartOutputs(program);
-  if (run.autoSaveWave == 0 && run.autoSaveBitmap == 0) return 0;
+  if (!run.status.Has(engine::RunStandBy)) return;
+  if (program.chartStation != nullptr) {
+    OpenChartOutputs(program);
+    return;
+  }
+  if (run.autoSaveWave == 0 && run.autoSaveBitmap == 0) return;
   AdvanceNameStamp(run.nameStamp, program.now());
   while (NameTaken(run.nameStamp)) ++run.nameStamp.sequence;
   std::string& waveName = run.status.waveFileName;
   waveName = AutomaticName("wav", run.nameStamp);
-  if (run.autoSaveWave != 0 && OpenWaveOutput(program) != 0) {
-    run.outputFailed = true;
-    return -1;
+  // A recording that cannot be made leaves the picture to be decoded and
+  // saved all the same; its end tells why the recording is missing.
+  if (run.autoSaveWave != 0) {
+    const uint16_t bytesPerSample = run.status.bytesPerSample;
+    if (const int error = CreateRecording(run, waveName, bytesPerSample); error != 0) {
+      run.recordingName = waveName;
+      run.recordingError = error;
+    }
   }
   // The name as a whole becomes empty while the stamp stays readable from
   // its fifth character on: the title shows it when the WAV file is finished.
   waveName[0] = '\0';
   waveName[waveName.rfind('.')] = '\0';
   if (run.autoSaveBitmap != 0) program.picture.bitmapFileName = AutomaticName("bmp", run.nameStamp);
-  return 0;
 }
 
 }  // namespace tolma::acquisition

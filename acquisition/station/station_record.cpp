@@ -34,8 +34,6 @@ const char* EndText(PictureEnd end) {
       return "Stand-By";
     case PictureEnd::Stop:
       return "Stop";
-    case PictureEnd::RecordingFailed:
-      return "recording failed";
     case PictureEnd::NoSync:
     case PictureEnd::NoSyncBeforeEnd:
     case PictureEnd::TooFewLines:
@@ -60,8 +58,6 @@ const char* EndName(PictureEnd end) {
       return "stand-by";
     case PictureEnd::Stop:
       return "stop";
-    case PictureEnd::RecordingFailed:
-      return "recording-failed";
     case PictureEnd::NoSync:
     case PictureEnd::NoSyncBeforeEnd:
       return "rejected-no-sync";

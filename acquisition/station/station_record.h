@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "acquisition/station/chart_picture.h"
 
@@ -21,7 +22,6 @@ enum class PictureEnd {
   InputEnded,  // a replayed recording ran out
   StandByByHand,
   Stop,
-  RecordingFailed,
   NoSync,           // none within the confirmation time
   NoSyncBeforeEnd,  // it ended otherwise before any came
   TooFewLines
@@ -47,6 +47,19 @@ struct StationRules {
   bool utc = false;
 };
 
+// A file of a picture that could not be written, and the errno why.
+struct OutputFailure {
+  std::string path;
+  int error = 0;
+};
+
+// A stand-by picture whose BMP file could not be written: kept in memory so
+// that a disk with room again takes it later.
+struct UnsavedPicture {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
 // The automatic picture running or just ended.
 struct StationRecord {
   PictureStart start = PictureStart::Subcarrier;
@@ -70,8 +83,8 @@ const char* EndText(PictureEnd end);
 const char* EndName(PictureEnd end);
 bool IsRejection(PictureEnd end);
 // An end the signal decided: the picture must then have its minimum of lines.
-// Stop, Stand-By and a failed recording are the user's or the disk's end:
-// once a picture followed the start, they keep what there is.
+// Stop and Stand-By are the user's end: once a picture followed the start,
+// they keep what there is.
 bool EndedBySignal(PictureEnd end);
 // Why a rejected picture was rejected, in the user's words.
 std::string RejectionText(PictureEnd end, const StationRules& rules, int32_t lines);

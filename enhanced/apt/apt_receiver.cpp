@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "enhanced/apt/apt_format.h"
@@ -103,6 +102,11 @@ double FlatNoise(std::span<const float> levels) {
   return sum / static_cast<double>(kFlatStarts.size());
 }
 
+// The integral of the levels up to time t: sample n spans n +- 0.5.
+double Area(const SampleLevels& h, double t) {
+  return h.SumTo(t + 0.5);
+}
+
 // One line's noise into a running average that is -1 before any.
 void FollowNoise(double noise, double& average) {
   average = average < 0 ? noise : average + (noise - average) * kNoiseFollow;
@@ -118,8 +122,11 @@ void AptReceiver::Reset(const config::ParameterSet& /*parameters*/,
   waitForWedges_ = normalise_;
   waiting_.Reset(kWordsPerLine, normalise_ ? kWaitLines : 0);
   noise_ = sharpenedNoise_ = -1;
-  CoherentDemodulatorDesign design =
-      DesignCoherentDemodulator(kSampleRate, kSubcarrierHz, kVideoHz, kVideoTaps, kCarrierSeconds);
+  CoherentDemodulatorDesign design = DesignCoherentDemodulator({.subcarrierHz = kSubcarrierHz,
+                                                                .sampleRate = kSampleRate,
+                                                                .videoHz = kVideoHz,
+                                                                .lowPassTaps = kVideoTaps,
+                                                                .carrierSeconds = kCarrierSeconds});
   nominalPeriod_ = kSampleRate / kLinesPerSecond;
   template_ = DesignSyncTemplate(nominalPeriod_, design.lowPass);
   demodulator_.emplace(std::move(design));
@@ -150,7 +157,7 @@ void AptReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
     // The first outputs belong to the time before the recording.
     if (++samplesIn_ <= delay) continue;
     history_.Push(level);
-    if (history_.End() >= due_) Advance(sink);
+    if (history_.Count() >= due_) Advance(sink);
   }
 }
 
@@ -161,7 +168,7 @@ void AptReceiver::Flush(LineSink& sink) {
     const float level = demodulator_->Step(0);
     if (++samplesIn_ <= delay) continue;
     history_.Push(level);
-    if (history_.End() >= due_) Advance(sink);
+    if (history_.Count() >= due_) Advance(sink);
   }
   PlaceReady(sink, true);
   EndRun(sink);
@@ -169,7 +176,7 @@ void AptReceiver::Flush(LineSink& sink) {
 }
 
 void AptReceiver::Advance(LineSink& sink) {
-  while (history_.End() >= due_) {
+  while (history_.Count() >= due_) {
     if (mode_ == Mode::Searching) {
       Search();
     } else {
@@ -204,7 +211,7 @@ void AptReceiver::Search() {
 void AptReceiver::StartLock(double start, double period) {
   int back = 0;
   while (back < kBackLines &&
-         start - (back + 1) * period - kPeakWindow - kMarginSamples >= history_.Begin())
+         start - (back + 1) * period - kPeakWindow - kMarginSamples >= history_.Oldest())
     ++back;
   anchorStart_ = start - back * period;
   // The fits read only what this lock measures, from lockFirst_ on, so line
@@ -316,7 +323,7 @@ void AptReceiver::PlaceReady(LineSink& sink, bool flushing) {
     // At the end of the recording a line is placed as far as it came in.
     const auto fit = Placement(nextPlace_);
     const double needed = flushing ? 1 : fit ? fit->period + 1 : 0;
-    if (!fit || fit->start + needed >= static_cast<double>(history_.End())) return;
+    if (!fit || fit->start + needed >= static_cast<double>(history_.Count())) return;
     Place(nextPlace_, sink);
     ++nextPlace_;
   }
@@ -333,15 +340,15 @@ void AptReceiver::Place(int64_t line, LineSink& sink) {
   const double gain = contrast > 0 ? 1 / (contrast * samplesPerWord) : 0;
   // Words past the last sample, of a line cut off by the recording's end, are
   // black, and so is a line of a long gap that is no longer held.
-  const auto last = start >= static_cast<double>(history_.Begin())
-                        ? static_cast<double>(history_.End() - 1)
+  const auto last = start >= static_cast<double>(history_.Oldest())
+                        ? static_cast<double>(history_.Count() - 1)
                         : -std::numeric_limits<double>::infinity();
   int received = 0;
-  double area0 = start + samplesPerWord <= last ? history_.Area(start) : 0;
+  double area0 = start + samplesPerWord <= last ? Area(history_, start) : 0;
   for (int w = 0; w < kWordsPerLine; ++w) {
     const double x1 = start + (w + 1) * samplesPerWord;
     if (x1 <= last) {
-      const double area1 = history_.Area(x1);
+      const double area1 = Area(history_, x1);
       levels_[static_cast<size_t>(w)] =
           static_cast<float>((area1 - area0 - fit.black * samplesPerWord) * gain);
       area0 = area1;
@@ -419,40 +426,19 @@ void AptReceiver::Unlock() {
   // Search again from just after the last line seen, or past a false lock.
   const double restart = lastConfirmed_ >= 0 ? record_[lastConfirmed_].start + anchorPeriod_ / 2
                                              : anchorStart_ + anchorPeriod_;
-  searchFirst_ = std::max(history_.Begin() + kMarginSamples, static_cast<int64_t>(restart));
+  searchFirst_ = std::max(history_.Oldest() + kMarginSamples, static_cast<int64_t>(restart));
   mode_ = Mode::Searching;
 }
 
 ReceiverStatus AptReceiver::Status() const {
   ReceiverStatus s = status_;
+  s.channelIds = telemetry_.ChannelIds();
   if (goodLines_ > 0) {
     // Correlation r of signal and template: signal to noise r^2 / (1 - r^2).
     const double r = std::min(qualitySum_ / goodLines_, 0.9999);
     s.signalLevel = static_cast<float>(10 * std::log10(r * r / (1 - r * r)));
   }
   return s;
-}
-
-std::string AptReceiver::ValuesText() const {
-  char line[96];
-  std::string text;
-  for (int c = 0; c < TelemetryReader::kChannels; ++c) {
-    const int id = telemetry_.ChannelIds()[static_cast<size_t>(c)];
-    if (id == 0) {
-      std::snprintf(line, sizeof line, "Channel %c: not read\n", 'A' + c);
-    } else {
-      std::snprintf(line, sizeof line, "Channel %c: AVHRR %s, %s\n", 'A' + c, AvhrrChannelName(id),
-                    AvhrrBandName(id));
-    }
-    text += line;
-  }
-  if (status_.synced) {
-    std::snprintf(line, sizeof line, "Sample-rate error %+.0f ppm (%.1f Hz)", status_.clockErrorPpm,
-                  kSampleRate * (1 + status_.clockErrorPpm * 1e-6));
-  } else {
-    std::snprintf(line, sizeof line, "Sample-rate error not measured");
-  }
-  return text + line;
 }
 
 }  // namespace tolma::enhanced::apt

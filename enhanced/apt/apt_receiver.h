@@ -2,12 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "enhanced/apt/adaptive_smoother.h"
 #include "enhanced/apt/coherent_demodulator.h"
-#include "enhanced/apt/level_history.h"
 #include "enhanced/apt/line_fit.h"
 #include "enhanced/apt/line_queue.h"
 #include "enhanced/apt/line_record.h"
@@ -37,7 +35,6 @@ class AptReceiver final : public Receiver {
   void Process(const float* samples, int32_t count, LineSink& sink) override;
   void Flush(LineSink& sink) override;
   ReceiverStatus Status() const override;
-  std::string ValuesText() const override;
 
  private:
   enum class Mode { Searching, Tracking };
@@ -61,7 +58,7 @@ class AptReceiver final : public Receiver {
   std::optional<CoherentDemodulator> demodulator_;
   SyncTemplate template_;
   std::optional<SyncSearch> search_;
-  LevelHistory history_;
+  SampleLevels history_;
   LineRecord record_;
   std::vector<float> levels_;
   TelemetryReader telemetry_;

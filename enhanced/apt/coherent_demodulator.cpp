@@ -8,9 +8,8 @@
 
 namespace tolma::enhanced::apt {
 
-CoherentDemodulatorDesign DesignCoherentDemodulator(int sampleRate, double subcarrierHz,
-                                                    double videoHz, int lowPassTaps,
-                                                    double carrierSeconds) {
+CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorSpec& spec) {
+  const auto [subcarrierHz, sampleRate, videoHz, lowPassTaps, carrierSeconds] = spec;
   const int hz = static_cast<int>(subcarrierHz);
   if (sampleRate <= 0 || hz <= 0 || hz != subcarrierHz || 2 * hz >= sampleRate)
     throw std::invalid_argument("DesignCoherentDemodulator: subcarrier " +

@@ -14,12 +14,17 @@ struct CoherentDemodulatorDesign {
   int carrierHalfWidth = 0;                // samples each side in the carrier phase average
 };
 
-// sampleRate in Hz (integer rates; 11025 gives a mixer of 147 samples);
-// videoHz is the low pass's -6 dB point, carrierSeconds the span over which
-// the carrier's phase is averaged.
-CoherentDemodulatorDesign DesignCoherentDemodulator(int sampleRate, double subcarrierHz,
-                                                    double videoHz, int lowPassTaps,
-                                                    double carrierSeconds);
+// What the demodulator is asked for.
+struct CoherentDemodulatorSpec {
+  double subcarrierHz = 0;    // a whole number of hertz below sampleRate / 2
+  int sampleRate = 0;         // Hz; integer rates, 11025 gives a mixer of 147 samples
+  double videoHz = 0;         // the video low pass's -6 dB point
+  int lowPassTaps = 0;        // odd
+  double carrierSeconds = 0;  // the span over which the carrier's phase is averaged
+};
+
+// std::invalid_argument for a subcarrier or low pass that cannot be built.
+CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorSpec& spec);
 
 // The subcarrier mixed to baseband, projected on the carrier's own phase,
 // measured as the mean of the mixed samples over a span centred on each

@@ -93,24 +93,24 @@ int SyncBShift(const SyncTemplate& t, double period) {
   return static_cast<int>(std::lround(t.syncBStart * (period / t.nominalPeriod - 1)));
 }
 
-double SyncScore(const SyncTemplate& t, int sync, const LevelHistory& h, int64_t start) {
+double SyncScore(const SyncTemplate& t, int sync, const SampleLevels& h, int64_t start) {
   double score = 0;
   for (const auto& e : t.edges[static_cast<size_t>(sync)])
-    score += e.weight * h.Cumulative(start + e.offset);
+    score += e.weight * h.SumTo(start + e.offset);
   return score;
 }
 
-double LineScore(const SyncTemplate& t, const LevelHistory& h, int64_t start, int bShift) {
+double LineScore(const SyncTemplate& t, const SampleLevels& h, int64_t start, int bShift) {
   return SyncScore(t, 0, h, start) + SyncScore(t, 1, h, start + bShift);
 }
 
-void SyncScores(const SyncTemplate& t, int sync, const LevelHistory& h, int64_t first,
+void SyncScores(const SyncTemplate& t, int sync, const SampleLevels& h, int64_t first,
                 std::span<float> out) {
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<float>(SyncScore(t, sync, h, first + static_cast<int64_t>(i)));
 }
 
-SyncReading ReadSync(const SyncTemplate& t, const LevelHistory& h, int64_t start, int bShift) {
+SyncReading ReadSync(const SyncTemplate& t, const SampleLevels& h, int64_t start, int bShift) {
   std::array<SegmentSums, 2> all{}, inner{};
   for (size_t i = 0; i < t.segments.size(); ++i) {
     const auto& g = t.segments[i];
@@ -119,7 +119,7 @@ SyncReading ReadSync(const SyncTemplate& t, const LevelHistory& h, int64_t start
     SegmentSums segment;
     const int64_t at = start + (g.sync == 1 ? bShift : 0);
     for (int n = g.begin; n < g.end; ++n) {
-      const double v = h.At(at + n);
+      const double v = h.Value(at + n);
       (g.high ? segment.high : segment.low) += v;
       (g.high ? segment.highCount : segment.lowCount) += 1;
       segment.squares += v * v;

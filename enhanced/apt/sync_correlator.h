@@ -5,9 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "enhanced/apt/level_history.h"
+#include "dsp/running_sums.h"
 
 namespace tolma::enhanced::apt {
+
+// The demodulated levels, one a sample: value n is the level at sample n,
+// so a time t lies at position t + 0.5 of the running sums.
+using SampleLevels = dsp::RunningSums<double>;
 
 // Sync A and sync B as one matched template over a line: each pulse's high
 // and low words at whole-sample edges, weighted so that each sync's template
@@ -52,14 +56,14 @@ int SyncBShift(const SyncTemplate& t, double period);
 
 // The matched score of one sync (0 = A, 1 = B) of a line starting at sample
 // `start`: larger where the pulses line up. All of it must be held.
-double SyncScore(const SyncTemplate& t, int sync, const LevelHistory& h, int64_t start);
+double SyncScore(const SyncTemplate& t, int sync, const SampleLevels& h, int64_t start);
 // Both syncs, sync B moved by bShift samples.
-double LineScore(const SyncTemplate& t, const LevelHistory& h, int64_t start, int bShift);
+double LineScore(const SyncTemplate& t, const SampleLevels& h, int64_t start, int bShift);
 
 // Scores of one sync at every start in [first, first + out.size()), all held.
-void SyncScores(const SyncTemplate& t, int sync, const LevelHistory& h, int64_t first,
+void SyncScores(const SyncTemplate& t, int sync, const SampleLevels& h, int64_t first,
                 std::span<float> out);
 
-SyncReading ReadSync(const SyncTemplate& t, const LevelHistory& h, int64_t start, int bShift);
+SyncReading ReadSync(const SyncTemplate& t, const SampleLevels& h, int64_t start, int bShift);
 
 }  // namespace tolma::enhanced::apt

@@ -36,7 +36,7 @@ int64_t SyncSearch::Span(const SyncTemplate& t) const {
   return static_cast<int64_t>(scores_[1].size()) + t.span;
 }
 
-void SyncSearch::UpdateScores(const SyncTemplate& t, const LevelHistory& h, int64_t first) {
+void SyncSearch::UpdateScores(const SyncTemplate& t, const SampleLevels& h, int64_t first) {
   // The samples never change once held, so the scores of the window's
   // overlap with the last one move down and only its new end is computed.
   const int64_t shift = haveScores_ ? first - scoresFirst_ : -1;
@@ -84,7 +84,7 @@ void SyncSearch::Fold(const SyncTemplate& t, double period) {
   }
 }
 
-SyncFound SyncSearch::Find(const SyncTemplate& t, const LevelHistory& h, int64_t first) {
+SyncFound SyncSearch::Find(const SyncTemplate& t, const SampleLevels& h, int64_t first) {
   UpdateScores(t, h, first);
   combinedShift_ = std::numeric_limits<int>::min();
   SyncFound best;

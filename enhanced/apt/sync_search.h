@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "enhanced/apt/level_history.h"
 #include "enhanced/apt/sync_correlator.h"
 
 namespace tolma::enhanced::apt {
@@ -35,10 +34,10 @@ class SyncSearch {
   int64_t Span(const SyncTemplate& t) const;
   // The best fold of the lines from `first`; allocates nothing. The same
   // template and history on every call since construction.
-  SyncFound Find(const SyncTemplate& t, const LevelHistory& h, int64_t first);
+  SyncFound Find(const SyncTemplate& t, const SampleLevels& h, int64_t first);
 
  private:
-  void UpdateScores(const SyncTemplate& t, const LevelHistory& h, int64_t first);
+  void UpdateScores(const SyncTemplate& t, const SampleLevels& h, int64_t first);
   // folded_ = the combined scores of the lines at this period, by phase.
   void Fold(const SyncTemplate& t, double period);
 

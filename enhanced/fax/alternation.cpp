@@ -11,11 +11,11 @@ namespace {
 constexpr int kStretchHalves = 96;
 
 // The mean of alternately signed half periods from `start`.
-double Alternation(const LevelHistory& h, double start, double halfPeriod) {
+double Alternation(const FaxLevels& h, double start, double halfPeriod) {
   double sum = 0;
   for (int k = 0; k < kStretchHalves; ++k) {
     const double a = start + k * halfPeriod;
-    const double mean = h.MeanLevel(a, a + halfPeriod);
+    const double mean = MeanLevel(h, a, a + halfPeriod);
     sum += (k % 2 == 0) ? mean : -mean;
   }
   return sum / kStretchHalves;
@@ -23,7 +23,7 @@ double Alternation(const LevelHistory& h, double start, double halfPeriod) {
 
 }  // namespace
 
-double AlternationShare(const LevelHistory& history, double from, double to, double halfPeriod,
+double AlternationShare(const FaxLevels& history, double from, double to, double halfPeriod,
                         double level) {
   const double stretch = kStretchHalves * halfPeriod;
   int stretches = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enhanced/fax/level_history.h"
+#include "enhanced/fax/level_sums.h"
 
 namespace tolma::enhanced::fax {
 
@@ -11,7 +11,7 @@ namespace tolma::enhanced::fax {
 // hatching of a chart or a line of text only a part of it. Stretches are
 // read apart, their phases not compared, so a clock error of the recording
 // does not smear the tone. The history must hold the span.
-double AlternationShare(const LevelHistory& history, double from, double to, double halfPeriod,
+double AlternationShare(const FaxLevels& history, double from, double to, double halfPeriod,
                         double level);
 
 }  // namespace tolma::enhanced::fax

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "base/numeric.h"
+#include "config/parameter_codes.h"
+#include "engine/picture_geometry.h"
 #include "enhanced/fax/alternation.h"
 
 namespace tolma::enhanced::fax {
@@ -25,6 +26,13 @@ constexpr double kSidebandHz = 300;
 // history would grow without need.
 constexpr double kShortestLineSeconds = 0.05;
 constexpr double kLongestLineSeconds = 2.5;
+// A shift narrower than this tells black from white by less than the noise
+// of the discriminator.
+constexpr double kNarrowestShiftHz = 10;
+// Levels are kept this far past black and white: noise may carry a level
+// there and the means must see it, a click no further.
+constexpr double kLowestLevel = -0.5;
+constexpr double kHighestLevel = 1.5;
 
 // Acquisition: a mark must stand out this clearly, phasing must last this
 // many lines, and without phasing this many marked lines in a row lock.
@@ -63,8 +71,12 @@ constexpr double kFadedPower = 0.2;
 constexpr int kLookahead = 10;
 // The weight left to a mark after one more line: about a hundred lines count.
 constexpr double kKeep = 0.99;
-// How far a mark may lie from where it is expected, as a share of the line.
+// How far a mark may lie from where it is expected, as a share of the line,
+// and at least this many positions.
 constexpr double kWindowShare = 0.01;
+constexpr double kNarrowestWindow = 3;
+// The usual discriminator power of the marks follows slow fading.
+constexpr double kPowerFollow = 0.01;
 // The stop tone alternates black and white at this rate; lines in a row
 // where most of the line alternates at a tenth of the full swing end the
 // picture. The narrow channel and fading leave a tone about a fifth.
@@ -90,9 +102,11 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   decimation_ = kDecimation;
   const double centreHz = blackHz_ + shiftHz_ / 2;
   const double halfBandwidth = std::fabs(shiftHz_) / 2 + kSidebandHz;
-  const int pixels = std::clamp<int>(parameters.pixelsPerLine, 10, 4000);
+  // As many levels a line as the picture has pixels.
+  const int pixels =
+      std::clamp<int>(parameters.pixelsPerLine, engine::kMinPictureWidth, engine::kMaxPictureWidth);
   active_ = std::isfinite(lineSamples) && lineSamples >= kShortestLineSeconds * rate &&
-            lineSamples <= kLongestLineSeconds * rate && std::fabs(shiftHz_) >= 10 &&
+            lineSamples <= kLongestLineSeconds * rate && std::fabs(shiftHz_) >= kNarrowestShiftHz &&
             centreHz - halfBandwidth > 0 && centreHz + halfBandwidth < rate / 2 &&
             halfBandwidth <= rate / 2 / kDecimation;
   status_ = {};
@@ -105,14 +119,17 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   // The picture changes no faster than half its pixel rate.
   const double pixelRate = pixels / (lineSamples / rate);
   const double smoothingHz = std::min(pixelRate / 2, halfBandwidth);
-  discriminator_.emplace(
-      dsp::DesignQuadratureDiscriminator(centreHz, halfBandwidth, smoothingHz, rate, kDecimation));
+  discriminator_.emplace(dsp::DesignQuadratureDiscriminator({.centreHz = centreHz,
+                                                             .halfBandwidthHz = halfBandwidth,
+                                                             .smoothingHz = smoothingHz,
+                                                             .sampleRate = rate,
+                                                             .decimation = kDecimation}));
   nominalPeriod_ = lineSamples / kDecimation;
   shape_ = MarkShapeFor(nominalPeriod_, parameters.syncPolarity);
-  // FaxSync 2 says the transmission has no phasing: the picture starts with
-  // the first marked line, whatever it looks like.
-  phasingExpected_ = parameters.faxSyncMode != 2;
-  window_ = std::max(3.0, kWindowShare * nominalPeriod_);
+  // Pulses only says the transmission has no phasing: the picture starts
+  // with the first marked line, whatever it looks like.
+  phasingExpected_ = config::FaxSyncOf(parameters) != config::FaxSync::PulsesOnly;
+  window_ = std::max(kNarrowestWindow, kWindowShare * nominalPeriod_);
   stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
   history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * nominalPeriod_)));
   runMarks_.clear();
@@ -127,8 +144,8 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
   float hz = 0;
   for (int32_t i = 0; i < count; ++i) {
     if (!discriminator_->Step(samples[i], hz)) continue;
-    const double level = Clamp((hz - blackHz_) / shiftHz_, -0.5, 1.5);
-    history_.Push(static_cast<float>(level), discriminator_->Power());
+    const double level = Clamp((hz - blackHz_) / shiftHz_, kLowestLevel, kHighestLevel);
+    history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
     if (history_.Count() >= needed_) Advance(sink, false);
   }
 }
@@ -351,7 +368,7 @@ bool FaxReceiver::MeasureLocked(bool end) {
     if (inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_) {
       clock_.Add(nextMeasure_, mark.position, mark.score);
       Learn(mark, mark.score);
-      referencePower_ += 0.01 * (mark.power - referencePower_);
+      referencePower_ += kPowerFollow * (mark.power - referencePower_);
     }
   }
   ++nextMeasure_;
@@ -380,14 +397,18 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
     const double step = period / static_cast<double>(levels_.size());
     const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
-    LevelHistory::Point a = history_.PointAt(start);
+    // Each pixel's ends are looked up once, shared with its neighbours.
+    double a = start;
+    LevelSums sumA = history_.SumTo(a);
     for (size_t x = 0; x < levels_.size(); ++x) {
-      const LevelHistory::Point b = history_.PointAt(start + step * static_cast<double>(x + 1));
-      const double level = LevelHistory::MeanLevel(a, b) - offset;
-      const double power = LevelHistory::MeanPower(a, b);
+      const double b = start + step * static_cast<double>(x + 1);
+      const LevelSums sumB = history_.SumTo(b);
+      const double level = (sumB.level - sumA.level) / (b - a) - offset;
+      const double power = (sumB.power - sumA.power) / (b - a);
       const double weight = power < trusted ? power / trusted : 1;
       levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
       a = b;
+      sumA = sumB;
     }
   }
   PlacedLine line;
@@ -409,6 +430,8 @@ double FaxReceiver::InputTime(double position) const {
 
 ReceiverStatus FaxReceiver::Status() const {
   ReceiverStatus s = status_;
+  s.signal = ReceivedSignal::Fax;
+  if (readingWeight_ > 0) s.tuningOffsetHz = offsetSum_ / readingWeight_ * shiftHz_;
   if (stage_ == Stage::Locked || stage_ == Stage::Finished) {
     s.lineSamples = clock_.Period() * decimation_;
     s.clockErrorPpm = (clock_.Period() / clock_.NominalPeriod() - 1) * 1e6;
@@ -418,19 +441,6 @@ ReceiverStatus FaxReceiver::Status() const {
     s.signalLevel = static_cast<float>(-10 * std::log10(noise));
   }
   return s;
-}
-
-double FaxReceiver::TuningOffsetHz() const {
-  return readingWeight_ > 0 ? offsetSum_ / readingWeight_ * shiftHz_ : 0;
-}
-
-std::string FaxReceiver::ValuesText() const {
-  if (!status_.synced) return "Fax No Line Start Found";
-  const ReceiverStatus s = Status();
-  char text[160];
-  std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
-                TuningOffsetHz(), s.lineSamples, s.clockErrorPpm);
-  return text;
 }
 
 }  // namespace tolma::enhanced::fax

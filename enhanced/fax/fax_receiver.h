@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "dsp/quadrature_discriminator.h"
-#include "enhanced/fax/level_history.h"
+#include "enhanced/fax/level_sums.h"
 #include "enhanced/fax/line_clock.h"
 #include "enhanced/fax/line_mark.h"
 #include "enhanced/receiver.h"
@@ -27,7 +26,6 @@ class FaxReceiver final : public Receiver {
   void Process(const float* samples, int32_t count, LineSink& sink) override;
   void Flush(LineSink& sink) override;
   ReceiverStatus Status() const override;
-  std::string ValuesText() const override;
 
  private:
   // Finished: the stop tone ended the picture.
@@ -70,14 +68,13 @@ class FaxReceiver final : public Receiver {
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
-  double TuningOffsetHz() const;
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
   bool active_ = false;
   Stage stage_ = Stage::Idle;
   std::optional<dsp::QuadratureDiscriminator> discriminator_;
-  LevelHistory history_;
+  FaxLevels history_;
   LineClock clock_;
   MarkShape shape_;
   bool phasingExpected_ = true;

@@ -9,9 +9,9 @@ namespace {
 constexpr double kPhasingRestTolerance = 0.15;
 constexpr double kPhasingScore = 0.5;
 
-double Score(const LevelHistory& h, const MarkShape& s, double p) {
-  const double pulse = h.MeanLevel(p, p + s.pulse);
-  const double gap = h.MeanLevel(p + s.pulse, p + s.pulse + s.gap);
+double Score(const FaxLevels& h, const MarkShape& s, double p) {
+  const double pulse = MeanLevel(h, p, p + s.pulse);
+  const double gap = MeanLevel(h, p + s.pulse, p + s.pulse + s.gap);
   return s.polarity * (gap - pulse);
 }
 
@@ -27,7 +27,7 @@ MarkShape MarkShapeFor(double linePositions, double polarity) {
   return {linePositions / 20, linePositions / 40, linePositions, polarity < 0 ? -1.0 : 1.0};
 }
 
-MarkReading FindMark(const LevelHistory& h, const MarkShape& s, int64_t from, int64_t to) {
+MarkReading FindMark(const FaxLevels& h, const MarkShape& s, int64_t from, int64_t to) {
   int64_t best = from;
   double bestScore = Score(h, s, static_cast<double>(from));
   for (int64_t p = from + 1; p <= to; ++p) {
@@ -51,15 +51,15 @@ MarkReading FindMark(const LevelHistory& h, const MarkShape& s, int64_t from, in
   double pulseEnd = 0, gapEnd = 0;
   const double pulseStart = Middle(p, s.pulse, pulseEnd);
   const double gapStart = Middle(p + s.pulse, s.gap, gapEnd);
-  r.pulseLevel = h.MeanLevel(pulseStart, pulseEnd);
-  r.gapLevel = h.MeanLevel(gapStart, gapEnd);
-  const double pulseVariance = h.MeanSquare(pulseStart, pulseEnd) - r.pulseLevel * r.pulseLevel;
-  const double gapVariance = h.MeanSquare(gapStart, gapEnd) - r.gapLevel * r.gapLevel;
+  r.pulseLevel = MeanLevel(h, pulseStart, pulseEnd);
+  r.gapLevel = MeanLevel(h, gapStart, gapEnd);
+  const double pulseVariance = MeanSquare(h, pulseStart, pulseEnd) - r.pulseLevel * r.pulseLevel;
+  const double gapVariance = MeanSquare(h, gapStart, gapEnd) - r.gapLevel * r.gapLevel;
   r.noise = 0.5 * (pulseVariance + gapVariance);
-  r.power = h.MeanPower(p, p + s.line);
+  r.power = MeanPower(h, p, p + s.line);
   const double restStart = p + s.pulse + s.gap;
   const double restEnd = p + s.line;
-  const LevelHistory::Moments rest = h.PowerWeighted(restStart, restEnd);
+  const Moments rest = PowerWeighted(h, restStart, restEnd);
   r.restLevel = rest.mean;
   r.restVariance = rest.variance;
   r.phasing =

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enhanced/fax/level_history.h"
+#include "enhanced/fax/level_sums.h"
 
 namespace tolma::enhanced::fax {
 
@@ -39,7 +39,7 @@ struct MarkReading {
 
 // The best mark starting at a whole position in [from, to], refined between
 // positions. The history must hold [from, to + shape.line).
-MarkReading FindMark(const LevelHistory& history, const MarkShape& shape, int64_t from, int64_t to);
+MarkReading FindMark(const FaxLevels& history, const MarkShape& shape, int64_t from, int64_t to);
 
 // Positions the history must hold beyond a mark's start to read it.
 inline double MarkReach(const MarkShape& shape) {

@@ -7,6 +7,7 @@
 
 #include "acquisition/convert_block.h"
 #include "acquisition/enhanced_decoder.h"
+#include "acquisition/values_text.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
 #include "enhanced/receiver_factory.h"
@@ -101,8 +102,7 @@ void ReceiverAlone(const config::ParameterSet& parameters, const enhanced::Recei
     receiver->Process(samples.data() + done, static_cast<int32_t>(n), sink);
   }
   receiver->Flush(sink);
-  receiver->Status();
-  receiver->ValuesText();
+  acquisition::ReceiverValuesText(receiver->Status());
 }
 
 }  // namespace
@@ -172,8 +172,7 @@ int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
     enhanced.FinishPicture(run);
   }
   if (const enhanced::Receiver* receiver = enhanced.receiver()) {
-    receiver->Status();
-    receiver->ValuesText();
+    acquisition::ReceiverValuesText(receiver->Status());
   }
   picture::BmpFileHeader fileHeader;
   picture::EncodeBitmapFile(picture, fileHeader);

@@ -15,22 +15,28 @@ InputReader::~InputReader() {
 }
 
 int InputReader::Open(const std::string& path) {
+  if (path == "-") return Adopt(STDIN_FILENO);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  const int error = fd < 0 ? errno : fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (error == 0) {
+    if (const int adopted = Adopt(fd); adopted != 0) {
+      close(fd);
+      return adopted;
+    }
+    ownsFd_ = true;
+    return 0;
+  }
+  if (fd >= 0) close(fd);
+  return error;
+}
+
+int InputReader::Adopt(int descriptor) {
   Close();
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wakeFd_ < 0) return errno;
-  if (path == "-") {
-    fd_ = STDIN_FILENO;
-    ownsFd_ = false;
-  } else {
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    const int error = fd_ < 0 ? errno : fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
-    ownsFd_ = true;
-    if (error != 0) {
-      Close();
-      return error;
-    }
-  }
+  fd_ = descriptor;
+  ownsFd_ = false;
   ended_ = false;
   readError_ = 0;
   return 0;

@@ -18,6 +18,8 @@ class InputReader {
 
   // "-" is standard input. Returns 0, or the errno of the failure.
   int Open(const std::string& path);
+  // Reads from a descriptor its owner keeps open. 0, or the errno.
+  int Adopt(int descriptor);
   void Close();
   // Fills up to `size` bytes; fewer only at the end of the input, after a read
   // error, or when interrupted.

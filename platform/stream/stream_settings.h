@@ -29,6 +29,10 @@ struct StreamSettings {
   Format format = Format::Wav;
   Pacing pacing = Pacing::RealTime;
   AtEnd atEnd = AtEnd::Stop;
+  // An input the caller opened and keeps open (a file whose header it read,
+  // a FIFO, a pipe): read from where it stands, never opened again; path
+  // then only names it. -1 for none.
+  int descriptor = -1;
 };
 
 }  // namespace tolma::platform::stream

@@ -23,7 +23,9 @@ int StreamWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {
   if (bytesPerSample != 1 && bytesPerSample != 2) {
     return Fail(kWaveInBadFormat, std::to_string(bytesPerSample) + " bytes a sample");
   }
-  if (const int error = input_.Open(settings_.path); error != 0) {
+  const bool adopted = settings_.descriptor >= 0;
+  if (const int error = adopted ? input_.Adopt(settings_.descriptor) : input_.Open(settings_.path);
+      error != 0) {
     return Fail(error == ENOMEM ? kWaveInNoMemory : kWaveInBadDeviceId,
                 std::generic_category().message(error));
   }

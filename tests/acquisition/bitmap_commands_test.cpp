@@ -286,36 +286,9 @@ TEST_F(BitmapCommands, LoadShowsTheLowerLeftPartAtZoomOne) {
   EXPECT_GE(window.invalidations, 1);
 }
 
-// Relative automatic names need the folder that holds bmp/.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
-TEST_F(BitmapCommands, AutoSaveWritesThePictureAndShowsItsStamp) {
-  InFolder here(dir);
-  std::filesystem::create_directory("bmp");
-  FillPicture(p.picture, 8, 1000, 12);
-  p.run.status.runMode = engine::RunStandBy | engine::RunActive;
-  p.picture.bitmapFileName = "bmp/05231430.bmp";
-  acquisition::OutputBitmap(p);
-
-  EXPECT_EQ(test::ReadBytes("bmp/05231430.bmp"), BitmapOf(p));
-  EXPECT_EQ(window.title, "05231430");
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_TRUE(p.picture.bitmapFileName.empty());
-  EXPECT_TRUE(p.run.status.Has(engine::RunActive));
-}
-
 TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
   std::ofstream(File("plain")) << "x";
-  enum class Command { Save, Load, AutoSave };
+  enum class Command { Save, Load };
   struct Case {
     Command command;
     std::string path;
@@ -325,20 +298,14 @@ TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
       {Command::Save, File("missing/p.bmp"), "Save Bitmap"},
       {Command::Save, File("plain/p.bmp"), "Save Bitmap"},
       {Command::Load, File("missing.bmp"), "Load Bitmap"},
-      {Command::AutoSave, File("missing/05231430.bmp"), "Auto-Save Bitmap"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     window.messages.clear();
     FillPicture(p.picture, 8, 30, 4);
     p.run.status.runMode = engine::RunStandBy | engine::RunActive;
-    if (c.command == Command::AutoSave) {
-      p.picture.bitmapFileName = c.path;
-      acquisition::OutputBitmap(p);
-    } else {
-      window.fileChoices.push_back(c.path);
-      c.command == Command::Save ? acquisition::SaveBitmapFile(p) : acquisition::LoadBitmapFile(p);
-    }
+    window.fileChoices.push_back(c.path);
+    c.command == Command::Save ? acquisition::SaveBitmapFile(p) : acquisition::LoadBitmapFile(p);
     const int code = c.path.find("plain") != std::string::npos ? ENOTDIR : ENOENT;
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text,
@@ -346,10 +313,7 @@ TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
     EXPECT_FALSE(window.messages[0].caption);
     EXPECT_EQ(window.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(p.picture.pictureValid, 1) << "the picture stays";
-    EXPECT_EQ(p.run.status.Has(engine::RunActive), c.command != Command::AutoSave);
-    if (c.command == Command::AutoSave) {
-      EXPECT_TRUE(p.picture.bitmapFileName.empty());
-    }
+    EXPECT_TRUE(p.run.status.Has(engine::RunActive));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }

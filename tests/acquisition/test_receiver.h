@@ -55,7 +55,6 @@ class TestReceiver final : public enhanced::Receiver {
     s.lineSamples = period_;
     return s;
   }
-  std::string ValuesText() const override { return "Test receiver"; }
 
  private:
   void Place(enhanced::LineSink& sink) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "acquisition/values_text.h"
 #include "support/decode_harness.h"
@@ -44,6 +45,30 @@ TEST(ValuesText, NominalClockShowsTheConfiguredValues) {
     test::DecodeFile(*h.program, path);
     EXPECT_EQ(acquisition::CalibrationValuesText(*h.program), c.text);
   }
+}
+
+TEST(ValuesText, ReceiverStatusInTheBoxsWords) {
+  enhanced::ReceiverStatus apt;
+  enhanced::ReceiverStatus aptFound;
+  aptFound.synced = true;
+  aptFound.clockErrorPpm = -212.4;
+  aptFound.channelIds = {2, 4};
+  enhanced::ReceiverStatus fax;
+  fax.signal = enhanced::ReceivedSignal::Fax;
+  enhanced::ReceiverStatus faxFound = fax;
+  faxFound.synced = true;
+  faxFound.tuningOffsetHz = -23.46;
+  faxFound.lineSamples = 5512.817;
+  faxFound.clockErrorPpm = 148.2;
+  const std::pair<enhanced::ReceiverStatus, const char*> cases[] = {
+      {apt, "Channel A: not read\nChannel B: not read\nSample-rate error not measured"},
+      {aptFound,
+       "Channel A: AVHRR 2, near infrared 0.86 um\nChannel B: AVHRR 4, thermal infrared 10.8 um\n"
+       "Sample-rate error -212 ppm (11022.7 Hz)"},
+      {fax, "Fax No Line Start Found"},
+      {faxFound, "Fax Tuning Offset -23.5 Hz\nFax Line Period 5512.817 (+148.2 ppm)"},
+  };
+  for (const auto& [status, text] : cases) EXPECT_EQ(acquisition::ReceiverValuesText(status), text);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ inline std::vector<uint8_t> AptRecording(int lines, int bits = 16,
 // A short fax recording: start tone, phasing lines and picture lines.
 inline std::vector<uint8_t> WefaxRecording(int lines) {
   synth::WefaxOptions o;
+  o.phasing = synth::WefaxPhasing::Bw;
+  o.lineMark = synth::WefaxLineMark::Bw;
   o.lines = lines;
   o.phasingLines = 8;
   o.startSeconds = 2;

@@ -110,8 +110,8 @@ TEST(CliEnhanced, BadInputGetsTheExactPathsMessages) {
 TEST(CliEnhanced, FaxGoesToTheFaxReceiver) {
   const test::CliFolder f("cli-enhanced-fax");
   const int lines = 30;
-  const test::CliResult s =
-      f.Run("synth wefax --lines " + std::to_string(lines) + " --snr-band 5 --seed 2 -o fax.wav");
+  const test::CliResult s = f.Run("synth wefax --phasing bw --line-mark bw --lines " +
+                                  std::to_string(lines) + " --snr-band 5 --seed 2 -o fax.wav");
   ASSERT_EQ(s.exitCode, 0) << s.err;
   const test::CliResult r = f.Run(
       "decode fax.wav -o fax.bmp --set fmMode=1 --set pixelsPerLine=1810 --enhanced --values "

@@ -59,6 +59,8 @@ std::vector<float> PassSamples(const Pass& p, bool fax, uint64_t seed) {
   std::vector<float> samples;
   if (fax) {
     synth::WefaxOptions o;
+    o.phasing = synth::WefaxPhasing::Bw;
+    o.lineMark = synth::WefaxLineMark::Bw;
     o.lines = p.lines;
     o.snrDb = p.snrDb;
     o.seed = seed;

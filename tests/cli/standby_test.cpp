@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,42 @@ TEST(CliStandBy, TwoPassesSaveTwoPicturesEachTheDecodeOfItsAudio) {
               NumberAfter(line, "startSample") + NumberAfter(d.out, "firstSyncSample"))
         << line << "\n"
         << d.out;
+  }
+}
+
+// The input opened once: a FIFO and a pipe through /dev/stdin replay the
+// recording as the file does, header and all.
+TEST(CliStandBy, FifoAndPipeGiveThePicturesOfTheFile) {
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  const test::CliFolder source("cli-standby-source");
+  const std::string file = (source.io / "two.wav").string();
+  test::WriteWave(file, test::TwoPasses(24, kSeed));
+  const std::string fifo = (source.io / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string options = " " + kStandBySettings + " --min-lines 5 --save-bitmap";
+  struct Way {
+    const char* name;
+    std::string before;  // what feeds the input, in the shell
+    std::string input;
+  };
+  const Way ways[] = {{"file", "", file},
+                      {"fifo", "(cat '" + file + "' >'" + fifo + "' &); ", fifo},
+                      {"pipe", "cat '" + file + "' | ", "/dev/stdin"}};
+  std::vector<std::vector<uint8_t>> first;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const test::CliFolder f(std::string("cli-standby-") + way.name);
+    const std::string command = "cd '" + f.dir.string() + "' && " + way.before + "'" +
+                                test::CliPath() + "' standby --input '" + way.input + "'" +
+                                options + " 2>'" + (f.io / "err").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const std::string& stamp : test::Stamps(f, "bmp")) {
+      pictures.push_back(test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string()));
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    if (first.empty()) first = pictures;
+    EXPECT_EQ(pictures, first);
   }
 }
 
@@ -158,10 +195,11 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   EXPECT_EQ(test::FilesIn(f.dir / "wav").size(), 1u);
 }
 
-// A disk that fills while a picture is recorded: the station stops with one
-// line that says so, the pictures saved before stay as they were, and the
-// cut recording is finished with the bytes it took.
-TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
+// A file that cannot grow (a full disk as RLIMIT_FSIZE gives it) while a
+// picture is recorded: that picture is told as failed with the reason, its
+// recording finished with the bytes it took, and the station goes on to save
+// the next one; the exit code tells that something failed.
+TEST(CliStandBy, FullDiskFailsOnePictureAndTheStationGoesOn) {
   SCOPED_TRACE("seed " + std::to_string(kSeed));
   const test::CliFolder f("cli-standby-full");
   std::vector<float> day = test::Noise(3, kSeed);
@@ -169,10 +207,10 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
   test::Append(day, test::Noise(8, kSeed + 1));
   test::Append(day, test::AptPass(60));
   test::Append(day, test::Noise(8, kSeed + 2));
+  test::Append(day, test::AptPass(20));
+  test::Append(day, test::Noise(8, kSeed + 3));
   const std::string input = (f.io / "day.wav").string();
   test::WriteWave(input, day);
-  // Files may grow to 400 KiB: the first pass's recording fits, the second's
-  // does not.
   // Without --config: the station reads the tolma.dat of its folder.
   std::filesystem::copy_file(std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat",
                              f.dir / "tolma.dat");
@@ -182,6 +220,8 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
         "subcarrierStartLevel=1.0", "--min-lines", "5", "--json", "--save-bitmap", "--save-wave"}) {
     args.emplace_back(a);
   }
+  // Files may grow to 400 KiB: the recordings of the short passes fit, the
+  // long one's does not.
   const pid_t pid = Spawn(f, args, 400 * 1024);
   ASSERT_GT(pid, 0);
   const std::optional<int> status = WaitFor(pid, 60s);
@@ -191,29 +231,30 @@ TEST(CliStandBy, FullDiskStopsTheStationAndKeepsWhatWasSaved) {
   const std::string err(errBytes.begin(), errBytes.end());
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), cli::kExitOutput) << err;
-  size_t failures = 0;
-  for (size_t at = err.find("Wave Output: Write File"); at != std::string::npos;
-       at = err.find("Wave Output: Write File", at + 1)) {
-    ++failures;
-  }
-  EXPECT_EQ(failures, 1u) << err;
-  EXPECT_NE(err.find("(File too large)"), std::string::npos) << err;
+  EXPECT_NE(err.find("output failed: File too large"), std::string::npos) << err;
   const std::vector<uint8_t> outBytes = test::ReadBytes((f.io / "out").string());
   const std::string out(outBytes.begin(), outBytes.end());
-  EXPECT_NE(out.find(R"("end":"signal-lost")"), std::string::npos) << out;
-  EXPECT_NE(out.find(R"("end":"recording-failed")"), std::string::npos) << out;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    lines.push_back(out.substr(at, out.find('\n', at) - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << out;
+  EXPECT_NE(lines[0].find(R"("end":"signal-lost")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(R"("end":"output-failed")"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(R"("why":"File too large")"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(R"("end":"signal-lost")"), std::string::npos) << lines[2];
 
   const std::vector<std::string> stamps = test::Stamps(f, "wav");
-  ASSERT_EQ(stamps.size(), 2u);
+  ASSERT_EQ(stamps.size(), 3u);
   EXPECT_EQ(test::Stamps(f, "bmp"), stamps);
+  EXPECT_NE(lines[1].find(R"("failed":["wav/)" + stamps[1] + R"(.wav"])"), std::string::npos)
+      << lines[1];
   for (const std::string& stamp : stamps) {
     EXPECT_TRUE(test::WaveFileComplete(f.dir / "wav" / (stamp + ".wav"), 2)) << stamp;
+    const test::Bmp bmp{test::ReadBytes((f.dir / "bmp" / (stamp + ".bmp")).string())};
+    EXPECT_TRUE(bmp.Consistent()) << stamp;
+    EXPECT_GE(bmp.Height(), 15) << stamp;
   }
-  EXPECT_LT(std::filesystem::file_size(f.dir / "wav" / (stamps[0] + ".wav")), 400u * 1024)
-      << "the first recording is whole";
-  const test::Bmp first{test::ReadBytes((f.dir / "bmp" / (stamps[0] + ".bmp")).string())};
-  EXPECT_TRUE(first.Consistent());
-  EXPECT_GE(first.Height(), 15);
 }
 
 TEST(CliStandBy, ErrorsExitWithTheirCodes) {
@@ -238,6 +279,9 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
     std::string args;
     int exitCode;
     std::string inError;
+    // Plain files in the working folder before the run; nothing else is
+    // there after it.
+    std::vector<std::string> files = {};
   };
   const std::string missing = (f.io / "missing.wav").string();
   const Case cases[] = {
@@ -253,17 +297,28 @@ TEST(CliStandBy, ErrorsExitWithTheirCodes) {
       {"standby --input '" + shortData + "'" + config, 0,
        "the data ends 6025 bytes before its header says; replaying what is there"},
       {"standby --device no-such-card" + saving, 3, "\"no-such-card\" cannot be opened"},
+      // What the station must write is tried before any audio is read.
+      {"standby --input '" + eightBit + "' --log /missing/dir/st.jsonl" + saving, 4,
+       "cannot write the station log /missing/dir/st.jsonl: No such file or directory"},
+      {"standby --input '" + eightBit + "' --log '" + f.io.string() + "'" + saving, 4,
+       "cannot write the station log " + f.io.string() + ": Is a directory"},
+      {"standby --input '" + eightBit + "'" + saving,
+       4,
+       "cannot write bmp/: Not a directory",
+       {"bmp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
+    for (const std::string& name : c.files) test::WriteBytes((f.dir / name).string(), {1});
     const test::CliResult r = f.Run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
     // A refused start is one line (usage errors add where the help is).
-    if (c.exitCode == 3 || c.inError.find("tolma.dat") != std::string::npos) {
+    if (c.exitCode >= 3 || c.inError.find("tolma.dat") != std::string::npos) {
       EXPECT_EQ(r.ErrLines(), 1) << r.err;
     }
-    EXPECT_TRUE(f.Files().empty());
+    EXPECT_EQ(f.Files(), c.files);
+    for (const std::string& name : c.files) std::filesystem::remove(f.dir / name);
   }
 }
 

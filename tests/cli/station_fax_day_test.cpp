@@ -60,7 +60,8 @@ TEST(CliStation, FaxBroadcastsThroughTheHfChannelAreOnePictureEachAndNoiseIsNoth
   std::vector<std::pair<std::string, int>> files;
   for (size_t i = 0; i < std::size(pieces); ++i) {
     const std::string path = (f.io / ("piece" + std::to_string(i) + ".wav")).string();
-    const test::CliResult s = f.Run("synth wefax " + pieces[i].options + " -o '" + path + "'");
+    const test::CliResult s = f.Run("synth wefax --phasing bw --line-mark bw " + pieces[i].options +
+                                    " -o '" + path + "'");
     ASSERT_EQ(s.exitCode, 0) << s.err;
     files.emplace_back(path, pieces[i].keepSeconds);
   }

@@ -13,7 +13,11 @@ namespace {
 constexpr double kRate = 11025;
 
 QuadratureDiscriminator FaxDiscriminator() {
-  return QuadratureDiscriminator(DesignQuadratureDiscriminator(1900, 1200, 1200, kRate, 2));
+  return QuadratureDiscriminator(DesignQuadratureDiscriminator({.centreHz = 1900,
+                                                                .halfBandwidthHz = 1200,
+                                                                .smoothingHz = 1200,
+                                                                .sampleRate = kRate,
+                                                                .decimation = 2}));
 }
 
 // A tone that steps from one frequency to another at sample `step`, phase continuous.
@@ -78,15 +82,44 @@ TEST(QuadratureDiscriminator, SilenceReadsAsNoPowerAndBlocksChangeNothing) {
 }
 
 TEST(QuadratureDiscriminator, RefusesDesignsThatCannotBeBuilt) {
-  EXPECT_THROW(DesignQuadratureDiscriminator(1900, 0, 1200, kRate, 2), std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator(1900, 3000, 1200, kRate, 2), std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator(1900, 1200, 1200, kRate, 0), std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator(1900, 1200, -1, kRate, 2), std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator(NAN, 1200, 1200, kRate, 2), std::invalid_argument);
+  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
+                                              .halfBandwidthHz = 0,
+                                              .smoothingHz = 1200,
+                                              .sampleRate = kRate,
+                                              .decimation = 2}),
+               std::invalid_argument);
+  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
+                                              .halfBandwidthHz = 3000,
+                                              .smoothingHz = 1200,
+                                              .sampleRate = kRate,
+                                              .decimation = 2}),
+               std::invalid_argument);
+  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
+                                              .halfBandwidthHz = 1200,
+                                              .smoothingHz = 1200,
+                                              .sampleRate = kRate,
+                                              .decimation = 0}),
+               std::invalid_argument);
+  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
+                                              .halfBandwidthHz = 1200,
+                                              .smoothingHz = -1,
+                                              .sampleRate = kRate,
+                                              .decimation = 2}),
+               std::invalid_argument);
+  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = NAN,
+                                              .halfBandwidthHz = 1200,
+                                              .smoothingHz = 1200,
+                                              .sampleRate = kRate,
+                                              .decimation = 2}),
+               std::invalid_argument);
   // The channel is folded on its middle tap.
   for (const std::vector<float>& taps :
        {std::vector<float>{0.5f, 0.5f}, std::vector<float>{0.2f, 0.5f, 0.3f}}) {
-    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator(1900, 1200, 1200, kRate, 2);
+    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator({.centreHz = 1900,
+                                                                     .halfBandwidthHz = 1200,
+                                                                     .smoothingHz = 1200,
+                                                                     .sampleRate = kRate,
+                                                                     .decimation = 2});
     d.channelTaps = taps;
     EXPECT_THROW(QuadratureDiscriminator{d}, std::invalid_argument);
   }

@@ -39,6 +39,8 @@ std::vector<float> Signal(bool fm) {
   if (fm) {
     synth::WefaxOptions o;
     static_cast<synth::SignalOptions&>(o) = base;
+    o.phasing = synth::WefaxPhasing::Bw;
+    o.lineMark = synth::WefaxLineMark::Bw;
     return synth::SynthesiseWefax(o).samples;
   }
   synth::AptOptions o;

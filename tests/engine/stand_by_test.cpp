@@ -8,6 +8,7 @@
 
 #include "decoder_fixture.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 
 namespace tolma::engine {
 namespace {
@@ -235,8 +236,8 @@ TEST_F(StandBy, SubcarrierWatchEndsThePictureWhenTheCarrierGoes) {
   // The first noise block still judges the last carrier block.
   EXPECT_EQ(counts, (std::vector<int16_t>{3, 2, 1, 0}));
   EXPECT_EQ(run_.status().runMode, kSubcarrierPictureEnded);
-  EXPECT_TRUE(run_.window().menuEnabled.at(kActiveItem));
-  EXPECT_FALSE(run_.window().menuEnabled.at(kStandByItem));
+  EXPECT_TRUE(run_.window().menuEnabled.at(resources::kActive));
+  EXPECT_FALSE(run_.window().menuEnabled.at(resources::kStandBy));
 }
 
 TEST_F(StandBy, StandByCommandEndsASubcarrierPictureAtTheNextBlock) {
@@ -270,8 +271,8 @@ TEST_F(StandBy, StopToneEndsThePicture) {
   decoder().ProcessBlock(BlockOf(stop, 2), run_.status());
   EXPECT_EQ(run_.status().runMode, kStartTonePictureEnded);
   EXPECT_EQ(sb().detectCount1, 0);
-  EXPECT_TRUE(run_.window().menuEnabled.at(kActiveItem));
-  EXPECT_FALSE(run_.window().menuEnabled.at(kStandByItem));
+  EXPECT_TRUE(run_.window().menuEnabled.at(resources::kActive));
+  EXPECT_FALSE(run_.window().menuEnabled.at(resources::kStandBy));
 }
 
 // A run stopped earlier in the notification stays stopped.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -101,9 +102,6 @@ TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
       // Within a sample or two from the first line to the last: no slant.
       ExpectLinesAt(d.lines, r, 2);
       EXPECT_NEAR(d.status.clockErrorPpm, ppm, 30);
-      const size_t at = d.values.find("Sample-rate error ");
-      ASSERT_NE(at, std::string::npos) << d.values;
-      EXPECT_NEAR(std::stod(d.values.substr(at + 18)), ppm, 30) << d.values;
     }
   }
 }
@@ -202,12 +200,8 @@ TEST(AptReceiver, ReadsTheTelemetryFrame) {
     ASSERT_EQ(plain.lines.rows.size(), 300u);
     ASSERT_EQ(normalised.lines.rows.size(), 300u);
     // The synthesised satellite sends channels 2 and 4.
-    for (const Decoded* d : {&plain, &normalised}) {
-      EXPECT_NE(d->values.find("Channel A: AVHRR 2, near infrared"), std::string::npos)
-          << d->values;
-      EXPECT_NE(d->values.find("Channel B: AVHRR 4, thermal infrared"), std::string::npos)
-          << d->values;
-    }
+    for (const Decoded* d : {&plain, &normalised})
+      EXPECT_EQ(d->status.channelIds, (std::array<int, 2>{2, 4}));
     // The lines wait for the first frame's wedges, so the whole picture is
     // mapped, the first frame as well as the second.
     for (const int frame : {0, 128}) {
@@ -230,8 +224,7 @@ TEST(AptReceiver, PlacesNothingInNoise) {
   const Decoded d = Decode(noise);
   EXPECT_TRUE(d.lines.rows.empty()) << "seed 9";
   EXPECT_FALSE(d.status.synced);
-  EXPECT_NE(d.values.find("Channel A: not read"), std::string::npos) << d.values;
-  EXPECT_NE(d.values.find("Sample-rate error not measured"), std::string::npos) << d.values;
+  EXPECT_EQ(d.status.channelIds, (std::array<int, 2>{0, 0}));
 }
 
 }  // namespace

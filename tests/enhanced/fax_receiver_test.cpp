@@ -50,6 +50,8 @@ void ExpectLinesAt(const Collected& lines, const synth::Recording& r, double sam
 
 synth::WefaxOptions Transmission(int lines, std::optional<double> snrBandDb, uint64_t seed) {
   synth::WefaxOptions o;
+  o.phasing = synth::WefaxPhasing::Bw;
+  o.lineMark = synth::WefaxLineMark::Bw;
   o.lines = lines;
   o.hf.snrBandDb = snrBandDb;
   o.seed = seed;
@@ -178,9 +180,7 @@ TEST(FaxReceiver, TakesATuningOffsetOffTheLevels) {
     for (int y = 0; y < r.truth.height; ++y)
       for (int x = 0; x < r.truth.width; ++x) truth += r.truth.At(x, y) / 255.0;
     EXPECT_NEAR(mean, truth / (r.truth.height * r.truth.width), 0.03);
-    EXPECT_NE(d.values.find(offsetHz > 0 ? "Fax Tuning Offset +" : "Fax Tuning Offset -"),
-              std::string::npos)
-        << d.values;
+    EXPECT_NEAR(d.status.tuningOffsetHz, offsetHz, std::fabs(offsetHz) / 2);
   }
 }
 
@@ -221,7 +221,7 @@ TEST(FaxReceiver, PlacesNothingInNoise) {
   const Decoded d = Decode(noise, FaxParameters());
   EXPECT_TRUE(d.lines.rows.empty()) << "seed 9";
   EXPECT_FALSE(d.status.synced);
-  EXPECT_EQ(d.values, "Fax No Line Start Found");
+  EXPECT_EQ(d.status.signal, ReceivedSignal::Fax);
 }
 
 TEST(FaxReceiver, ParametersWithoutAFaxPlaceNothing) {

@@ -10,6 +10,7 @@
 #include "acquisition/live_station.h"
 #include "acquisition/wave_fixture.h"
 #include "engine/stand_by.h"
+#include "resources/command_id.h"
 #include "ui/main_window.h"
 
 namespace tolma {
@@ -44,8 +45,8 @@ TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
 
   main.OnCommand(633);
   ASSERT_EQ(p.run.status.runMode, engine::kWaitingForSubcarrier);
-  EXPECT_TRUE(window.menuEnabled[engine::kActiveItem]);
-  EXPECT_FALSE(window.menuEnabled[engine::kStandByItem]);
+  EXPECT_TRUE(window.menuEnabled[resources::kActive]);
+  EXPECT_FALSE(window.menuEnabled[resources::kStandBy]);
   // As tolma-cli does at the end of its input: Stop, then the device hands
   // back its buffers, whose events run the stop sequence.
   for (int quiet = 0; quiet < 50 && !device.InputEnded();) {

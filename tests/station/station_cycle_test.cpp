@@ -183,6 +183,8 @@ TEST_P(StandByStartTone, OneBroadcastIsOnePictureEndedByTheStopTone) {
   const ToneCase c = GetParam();
   StationFolder folder("standby-tone-" + std::to_string(c.ioc));
   synth::WefaxOptions o;
+  o.phasing = synth::WefaxPhasing::Bw;
+  o.lineMark = synth::WefaxLineMark::Bw;
   o.ioc = c.ioc;
   o.lines = 30;
   o.phasingLines = 10;

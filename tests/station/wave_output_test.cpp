@@ -159,7 +159,7 @@ TEST(StandByOutputs, PicturesInTheSameMinuteGetDifferentNames) {
   for (const Start& s : starts) {
     SCOPED_TRACE(s.stamp);
     clock.tm_min = s.minute;
-    ASSERT_EQ(acquisition::OpenStandByOutputs(p), 0);
+    acquisition::OpenStandByOutputs(p);
 
     const std::string wav = std::string("wav/") + s.stamp + ".wav";
     EXPECT_EQ(p.run.recordingName, wav);
@@ -206,25 +206,30 @@ TEST(StandByOutputs, NothingIsNamedOutsideStandByOrWithoutSaving) {
     if (mode & engine::RunStandBy) p.run.autoSaveWave = p.run.autoSaveBitmap = 0;
     p.run.status.waveFileName = "kept.wav";
 
-    EXPECT_EQ(acquisition::OpenStandByOutputs(p), 0);
+    acquisition::OpenStandByOutputs(p);
     EXPECT_EQ(p.run.status.waveFileName, "kept.wav");
     EXPECT_TRUE(p.picture.bitmapFileName.empty());
   }
 }
 
-TEST(StandByOutputs, MissingWaveFolderFailsTheStart) {
+// The station goes on without the recording; the picture's end tells why.
+TEST(StandByOutputs, MissingWaveFolderLeavesThePictureWithoutItsRecording) {
   const test::InTempFolder folder("acq-auto-nofolder");
   test::Harness h;
   acquisition::Program& p = *h.program;
   std::tm clock{};
   StartStandBy(p, Clock(5, 23, 14, 30), clock);
+  const uint16_t mode = p.run.status.runMode;
 
-  EXPECT_EQ(acquisition::OpenStandByOutputs(p), -1);
+  acquisition::OpenStandByOutputs(p);
 
-  EXPECT_EQ(p.run.status.runMode, 0);
-  ASSERT_EQ(h.window.messages.size(), 1u);
-  EXPECT_EQ(h.window.messages[0].text,
-            "Wave Output: Open File wav/05231430.wav: DOS Code " + std::to_string(ENOENT));
+  EXPECT_EQ(p.run.status.runMode, mode);
+  EXPECT_TRUE(h.window.messages.empty());
+  EXPECT_EQ(p.run.recordingError, ENOENT);
+  EXPECT_EQ(p.run.recordingName, "wav/05231430.wav");
+  EXPECT_EQ(p.picture.bitmapFileName, "bmp/05231430.bmp");
+  EXPECT_EQ(acquisition::CompleteRecording(p.run), ENOENT);
+  EXPECT_TRUE(test::FilesIn(".").empty());
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ struct Collected final : enhanced::LineSink {
 struct Decoded {
   Collected lines;
   enhanced::ReceiverStatus status;
-  std::string values;
 };
 
 // A whole recording through a receiver, in blocks as a run hands them over.
@@ -40,7 +39,6 @@ inline Decoded RunReceiver(enhanced::Receiver& receiver, const config::Parameter
   }
   receiver.Flush(d.lines);
   d.status = receiver.Status();
-  d.values = receiver.ValuesText();
   return d;
 }
 

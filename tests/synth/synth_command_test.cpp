@@ -72,7 +72,8 @@ TEST_F(SynthCommand, WritesWhatTheLibraryMakes) {
   EXPECT_EQ(ReadBytes(Path("a.pgm")), synth::EncodePgm(r.truth));
 
   ASSERT_EQ(Synth("wefax --lines 3 --ioc 288 --lpm 60 --phasing-lines 2 --start-seconds 1 "
-                  "--stop-seconds 1 --tail 0.5 --pattern ramp -o " +
+                  "--stop-seconds 1 --tail 0.5 --pattern ramp --phasing bw --line-mark bw "
+                  "--deviation 425 -o " +
                   Path("w.wav"))
                 .code,
             0);
@@ -85,6 +86,9 @@ TEST_F(SynthCommand, WritesWhatTheLibraryMakes) {
   wefax.stopSeconds = 1;
   wefax.tailSeconds = 0.5;
   wefax.pattern = synth::Pattern::Ramp;
+  wefax.phasing = synth::WefaxPhasing::Bw;
+  wefax.lineMark = synth::WefaxLineMark::Bw;
+  wefax.deviationHz = 425;
   EXPECT_EQ(ReadBytes(Path("w.wav")),
             *synth::EncodeWave(synth::SynthesiseWefax(wefax).samples, 16));
 }
@@ -204,6 +208,10 @@ TEST_F(SynthCommand, UsageErrorsSayWhatIsWrongOnOneLine) {
       {"wefax --crash-db 10" + out, "--crashes-per-minute"},
       {"wefax --carrier-db -3" + out, "--carrier-hz"},
       {"wefax --carrier-hz 6000" + out, "--carrier-hz 6000"},
+      {"wefax --phasing wb" + out, "wmo or bw"},
+      {"wefax --line-mark wmo" + out, "none or bw"},
+      {"wefax --deviation 50" + out, "--deviation 50"},
+      {"apt --phasing bw" + out, "wefax only"},
   };
   for (const auto& [args, says] : cases) {
     const Outcome o = Synth(args);

@@ -32,31 +32,39 @@ size_t At(double position) {
   return static_cast<size_t>(position);
 }
 
-TEST(WefaxSignal, TruthIsTheMarkedPictureAtTheFullLineWidth) {
-  for (const auto& [ioc, width] : {std::pair{576, 1810}, std::pair{288, 905}}) {
-    WefaxOptions o = Short(ioc, 120);
-    o.picture = GreyPicture::Filled(4, 4, 77);
-    const Recording r = SynthesiseWefax(o);
-    ASSERT_EQ(r.truth.width, width);
-    ASSERT_EQ(r.truth.height, 4);
-    const int black = width / 20, mark = black + width / 40;
-    for (int x = 0; x < width; ++x) {
-      const int expected = x < black ? 0 : x < mark ? 255 : 77;
-      ASSERT_EQ(r.truth.At(x, 3), expected) << "ioc " << ioc << " column " << x;
+TEST(WefaxSignal, TruthIsThePictureWithItsMarkAtTheFullLineWidth) {
+  for (const WefaxLineMark lineMark : {WefaxLineMark::Bw, WefaxLineMark::None}) {
+    for (const auto& [ioc, width] : {std::pair{576, 1810}, std::pair{288, 905}}) {
+      WefaxOptions o = Short(ioc, 120);
+      o.lineMark = lineMark;
+      o.picture = GreyPicture::Filled(4, 4, 77);
+      const Recording r = SynthesiseWefax(o);
+      ASSERT_EQ(r.truth.width, width);
+      ASSERT_EQ(r.truth.height, 4);
+      const bool marked = lineMark == WefaxLineMark::Bw;
+      const int black = marked ? width / 20 : 0, mark = marked ? black + width / 40 : 0;
+      for (int x = 0; x < width; ++x) {
+        const int expected = x < black ? 0 : x < mark ? 255 : 77;
+        ASSERT_EQ(r.truth.At(x, 3), expected) << "ioc " << ioc << " column " << x;
+      }
     }
   }
 }
 
-TEST(WefaxSignal, PictureFrequencyFollowsTheGreyLevel) {
-  for (const int value : {0, 64, 128, 255}) {
-    WefaxOptions o = Short(576, 120);
-    o.picture = GreyPicture::Filled(10, 4, static_cast<uint8_t>(value));
-    const Recording r = SynthesiseWefax(o);
-    for (int line = 0; line < 4; ++line) {
-      const double start = r.pictureStart + line * r.samplesPerLine;
-      const double hz = test::ZeroCrossingHz(r.samples, At(start + 0.1 * r.samplesPerLine),
-                                             At(start + 0.98 * r.samplesPerLine));
-      EXPECT_NEAR(hz, 1500 + 800 * value / 255.0, 1.5) << "grey " << value << " line " << line;
+TEST(WefaxSignal, PictureFrequencyFollowsTheGreyLevelOverTheDeviation) {
+  for (const double deviation : {400.0, 425.0}) {
+    for (const int value : {0, 64, 128, 255}) {
+      WefaxOptions o = Short(576, 120);
+      o.deviationHz = deviation;
+      o.picture = GreyPicture::Filled(10, 4, static_cast<uint8_t>(value));
+      const Recording r = SynthesiseWefax(o);
+      for (int line = 0; line < 4; ++line) {
+        const double start = r.pictureStart + line * r.samplesPerLine;
+        const double hz = test::ZeroCrossingHz(r.samples, At(start + 0.1 * r.samplesPerLine),
+                                               At(start + 0.98 * r.samplesPerLine));
+        EXPECT_NEAR(hz, 1900 - deviation + 2 * deviation * value / 255.0, 1.5)
+            << "deviation " << deviation << " grey " << value << " line " << line;
+      }
     }
   }
 }
@@ -80,24 +88,38 @@ TEST(WefaxSignal, StartAndStopTonesAlternateAtTheirRates) {
   }
 }
 
-TEST(WefaxSignal, PhasingLinesOpenWithABlackTwentieth) {
+// Where the pulse of the k-th phasing line before the picture begins and
+// ends, as shares of the line from its start: the stretch of the pulse's
+// colour within the line's first half (bw) or around its end (wmo).
+std::pair<double, double> PhasingPulse(const Recording& r, int k, bool white) {
+  const double line = r.samplesPerLine;
+  const double start = r.pictureStart - k * line;
+  const double from = white ? start + 0.5 * line : start - 0.02 * line;
+  double begin = 1e18, end = 0;
+  for (const HalfCycle& h : test::HalfCycles(r.samples, At(from), At(from + 0.52 * line))) {
+    if (h.black == white) continue;
+    begin = std::min(begin, h.begin);
+    end = std::max(end, h.end);
+  }
+  return {(begin - start) / line, (end - start) / line};
+}
+
+TEST(WefaxSignal, PhasingLinesCarryATwentiethPulseWhereTheConventionPutsIt) {
   for (const auto& [ioc, lpm] : {std::pair{576, 120}, std::pair{288, 60}, std::pair{576, 240}}) {
-    const Recording r = SynthesiseWefax(Short(ioc, lpm));
-    const double line = 11025 * 60.0 / lpm;
-    ASSERT_DOUBLE_EQ(r.samplesPerLine, line);
-    for (int k = 1; k < 5; ++k) {
-      const double start = r.pictureStart - (5 - k) * line;
-      double blackBegin = 1e18, blackEnd = 0;
-      for (const HalfCycle& h :
-           test::HalfCycles(r.samples, At(start - 0.02 * line), At(start + 0.5 * line))) {
-        if (!h.black) continue;
-        blackBegin = std::min(blackBegin, h.begin);
-        blackEnd = std::max(blackEnd, h.end);
+    for (const WefaxPhasing phasing : {WefaxPhasing::Bw, WefaxPhasing::Wmo}) {
+      WefaxOptions o = Short(ioc, lpm);
+      o.phasing = phasing;
+      const Recording r = SynthesiseWefax(o);
+      ASSERT_DOUBLE_EQ(r.samplesPerLine, 11025 * 60.0 / lpm);
+      const double pulse = (WefaxLineWidth(ioc) / 20) / static_cast<double>(WefaxLineWidth(ioc));
+      const bool wmo = phasing == WefaxPhasing::Wmo;
+      // Bw: black from the line start; wmo: white up to the next line's start.
+      const double begin = wmo ? 1 - pulse : 0, end = wmo ? 1 : pulse;
+      for (int k = 2; k <= 4; ++k) {
+        const auto [b, e] = PhasingPulse(r, k, wmo);
+        EXPECT_NEAR(b, begin, 0.002) << "ioc " << ioc << " wmo " << wmo << " line " << k;
+        EXPECT_NEAR(e, end, 0.002) << "ioc " << ioc << " wmo " << wmo << " line " << k;
       }
-      const double expectedEnd =
-          (WefaxLineWidth(ioc) / 20) / static_cast<double>(WefaxLineWidth(ioc));
-      EXPECT_NEAR((blackBegin - start) / line, 0, 0.002) << "ioc " << ioc << " line " << k;
-      EXPECT_NEAR((blackEnd - start) / line, expectedEnd, 0.002) << "ioc " << ioc << " line " << k;
     }
   }
 }

@@ -46,6 +46,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 synth::Recording Synthesise(const WholePathCase& c, uint64_t seed) {
   if (c.wefax) {
     synth::WefaxOptions o;
+    o.phasing = synth::WefaxPhasing::Bw;
+    o.lineMark = synth::WefaxLineMark::Bw;
     o.lines = 60;
     o.snrDb = 30;
     o.seed = seed;
