@@ -1,7 +1,8 @@
 #include "cli/station_options.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "base/number_text.h"
 
 namespace tolma::cli {
 
@@ -66,16 +67,6 @@ const char* const kStationUsage =
     "        the rig did not answer), rig, and error when it did not\n"
     "\n";
 
-namespace {
-
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 std::optional<std::time_t> ParseUtcTime(const std::string& text) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   char separator = 0;
@@ -88,7 +79,7 @@ std::optional<std::time_t> ParseUtcTime(const std::string& text) {
   }
   std::string rest = text.substr(static_cast<size_t>(used));
   if (rest.size() >= 3 && rest[0] == ':') {
-    if (!ParseNumber(rest.substr(1, 2), second)) return std::nullopt;
+    if (!ParseNumberText(rest.substr(1, 2), second)) return std::nullopt;
     rest = rest.substr(3);
   }
   if (rest != "" && rest != "Z") return std::nullopt;
@@ -114,10 +105,12 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
   b.startTone = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (std::optional<std::string> error; ParseSharedStandByOption(args, i, b, error)) {
+      if (error) return error;
+      continue;
+    }
     const bool takesValue = a == "--schedule" || a == "--station" || a == "--frequency" ||
-                            a == "--rig" || a == "--device" || a == "--input" || a == "--clock" ||
-                            a == "--out-dir" || a == "--config" || a == "--preset" ||
-                            a == "--set" || a == "--confirm-seconds" || a == "--min-lines";
+                            a == "--rig" || a == "--clock" || a == "--out-dir";
     if (takesValue && i + 1 >= args.size()) return "option " + a + " needs a value";
     if (a == "--schedule") {
       o.schedule = args[++i];
@@ -126,50 +119,18 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
     } else if (a == "--frequency") {
       const std::string& v = args[++i];
       double khz = 0;
-      if (!ParseNumber(v, khz) || !(khz > 0)) {
+      if (!ParseNumberText(v, khz) || !(khz > 0)) {
         return "--frequency needs a frequency in kHz, not '" + v + "'";
       }
       o.frequencyKhz = khz;
     } else if (a == "--rig") {
       o.rig = args[++i];
-    } else if (a == "--device") {
-      b.device = args[++i];
-    } else if (a == "--input") {
-      b.input = args[++i];
     } else if (a == "--clock") {
       const std::string& v = args[++i];
       o.clock = ParseUtcTime(v);
       if (!o.clock) return "--clock needs a UTC time such as 2027-01-04T05:50:00Z, not '" + v + "'";
     } else if (a == "--out-dir") {
       o.outDir = args[++i];
-    } else if (a == "--config") {
-      b.changes.push_back({ParameterChange::Kind::Config, args[++i]});
-    } else if (a == "--preset") {
-      b.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
-    } else if (a == "--set") {
-      const std::string& v = args[++i];
-      if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
-      b.changes.push_back({ParameterChange::Kind::Set, v});
-    } else if (a == "--confirm-seconds") {
-      const std::string& v = args[++i];
-      if (!ParseNumber(v, b.rules.confirmSeconds) || !(b.rules.confirmSeconds > 0)) {
-        return "--confirm-seconds needs a number of seconds above 0, not '" + v + "'";
-      }
-    } else if (a == "--min-lines") {
-      const std::string& v = args[++i];
-      if (!ParseNumber(v, b.rules.minimumLines) || b.rules.minimumLines < 0) {
-        return "--min-lines needs a number of lines (0 or more), not '" + v + "'";
-      }
-    } else if (a == "--save-bitmap") {
-      b.saveBitmap = true;
-    } else if (a == "--save-wave") {
-      b.saveWave = true;
-    } else if (a == "--json") {
-      b.json = true;
-    } else if (a == "--keep-rejected") {
-      b.rules.keepRejected = true;
-    } else if (a == "--enhanced") {
-      b.enhanced = true;
     } else {
       return "unknown option " + a;
     }

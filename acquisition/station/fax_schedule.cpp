@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "base/number_text.h"
 
 namespace tolma::acquisition {
 namespace {
@@ -35,12 +36,6 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
-template <class Number>
-bool ParseWhole(const std::string& text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 ScheduleError FileError(const std::string& name, const std::string& what) {
   return {ScheduleError::Kind::File, name + ": " + what};
 }
@@ -51,7 +46,7 @@ std::optional<std::vector<double>> Frequencies(const std::string& list) {
   std::stringstream parts(list);
   for (std::string part; std::getline(parts, part, ',');) {
     double khz = 0;
-    if (!ParseWhole(Trimmed(part), khz) || !(khz > 0) || khz > 1e6) return std::nullopt;
+    if (!ParseNumberText(Trimmed(part), khz) || !(khz > 0) || khz > 1e6) return std::nullopt;
     out.push_back(khz);
   }
   if (out.empty()) return std::nullopt;
@@ -64,7 +59,7 @@ std::optional<std::string> Whole(const pugi::xml_node& map, const char* name, in
   const pugi::xml_attribute a = map.attribute(name);
   if (!a) return std::nullopt;
   int value = 0;
-  if (!ParseWhole(Trimmed(a.value()), value) || value < low || value > high) {
+  if (!ParseNumberText(Trimmed(a.value()), value) || value < low || value > high) {
     return std::string(name) + "=\"" + a.value() + "\" is not a number from " +
            std::to_string(low) + " to " + std::to_string(high);
   }
@@ -75,7 +70,7 @@ std::optional<std::string> Whole(const pugi::xml_node& map, const char* name, in
 std::optional<std::string> ReadMap(const pugi::xml_node& map, ScheduledChart& chart) {
   const std::string time = Trimmed(map.attribute("Time").value());
   int hhmm = 0;
-  if (time.size() != 4 || !ParseWhole(time, hhmm) || hhmm / 100 > 23 || hhmm % 100 > 59) {
+  if (time.size() != 4 || !ParseNumberText(time, hhmm) || hhmm / 100 > 23 || hhmm % 100 > 59) {
     return "Time=\"" + std::string(map.attribute("Time").value()) + "\" is not a UTC time HHMM";
   }
   chart.minuteOfDay = hhmm / 100 * 60 + hhmm % 100;

@@ -82,33 +82,20 @@ std::string HourMinute(std::time_t t) {
   return text;
 }
 
-const char* OutcomeClass(const SlotReport& r) {
-  if (r.next) return "next";
+// The row's class for the style and the word in its last column.
+std::pair<const char*, const char*> OutcomeWords(const SlotReport& r) {
+  if (r.next) return {"next", "next"};
   switch (r.outcome) {
     case SlotOutcome::Coming:
-      return "coming";
+      return {"coming", ""};
     case SlotOutcome::Listening:
-      return "listening";
+      return {"listening", "listening"};
     case SlotOutcome::Received:
-      return "received";
+      return {"received", "received"};
     case SlotOutcome::Missed:
-      return "missed";
+      return {"missed", "missed"};
   }
-  return "";
-}
-
-const char* OutcomeText(const SlotReport& r) {
-  switch (r.outcome) {
-    case SlotOutcome::Coming:
-      return r.next ? "next" : "";
-    case SlotOutcome::Listening:
-      return "listening";
-    case SlotOutcome::Received:
-      return "received";
-    case SlotOutcome::Missed:
-      return "missed";
-  }
-  return "";
+  return {"", ""};
 }
 
 std::string ChartCard(const GalleryChart& c) {
@@ -173,9 +160,10 @@ std::string GalleryPage(const FaxSchedule& schedule, const std::vector<GalleryCh
     const ScheduledChart& c = schedule.charts[r.slot.chart];
     char khz[32];
     std::snprintf(khz, sizeof khz, "%g", static_cast<double>(c.frequencyHz) / 1000);
-    html += std::string("<tr class=\"") + OutcomeClass(r) + "\"><td>" + HourMinute(r.slot.start) +
+    const auto [style, word] = OutcomeWords(r);
+    html += std::string("<tr class=\"") + style + "\"><td>" + HourMinute(r.slot.start) +
             "</td><td>" + Escaped(ChartTitle(c)) + "</td><td>" + khz + "</td><td>" +
-            std::to_string(c.durationMinutes) + "</td><td>" + OutcomeText(r) + "</td></tr>\n";
+            std::to_string(c.durationMinutes) + "</td><td>" + word + "</td></tr>\n";
   }
   html += "</table>\n</body></html>\n";
   return html;
