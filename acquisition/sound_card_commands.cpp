@@ -2,6 +2,7 @@
 
 #include "acquisition/capture.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/station/leftover_files.h"
 #include "acquisition/station/station_checks.h"
 #include "acquisition/wave_file.h"
 #include "engine/stand_by.h"
@@ -48,6 +49,7 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
     run.autoSaveBitmap = run.autoSaveWave = 0;
     return Fail(program, ("Stand-by cannot write " + *why).c_str());
   }
+  FinishLeftovers(program);
   run.status.waveFileName.clear();
   run.waveInputReady = 0;
   run.status.runCount = 0;

@@ -51,7 +51,7 @@ std::optional<std::string> SharedOutput(const DecodeOptions& options) {
 int DecodeAndReport(const DecodeOptions& options, const Parameters& parameters,
                     const std::string& input, std::FILE* out, std::FILE* err, bool showProgress) {
   const DecodeResult result =
-      DecodeOne(options, parameters, input, BitmapPath(options, input), out, err, showProgress);
+      DecodeOne(options, parameters, input, BitmapPath(options, input), {out, err, showProgress});
   if (options.json) std::fprintf(out, "%s\n", DecodeResultJson(result).c_str());
   return ExitCodeOf(result.end);
 }

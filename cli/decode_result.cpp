@@ -20,6 +20,8 @@ const char* EndName(DecodeEnd end) {
       return "input-refused";
     case DecodeEnd::OutputFailed:
       return "output-failed";
+    case DecodeEnd::OutputsRefused:
+      return "outputs-refused";
   }
   return "";
 }
@@ -40,6 +42,8 @@ int ExitCodeOf(DecodeEnd end) {
       return kExitInput;
     case DecodeEnd::OutputFailed:
       return kExitOutput;
+    case DecodeEnd::OutputsRefused:
+      return kExitUsage;
   }
   return kExitInput;
 }

@@ -15,6 +15,7 @@ enum class DecodeEnd {
   ParametersRefused,  // the parameters cannot make a picture
   InputRefused,       // unreadable, or not a recording the decoder takes
   OutputFailed,       // the picture, the PNG or the trace could not be written
+  OutputsRefused,     // two outputs are one file, or one is an input: nothing done
 };
 
 // What the decode of one input did, for scripts (--json) and the exit code.

@@ -97,4 +97,18 @@ int AppendToStationLog(const std::string& path, const std::string& line) {
   return error;
 }
 
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time) {
+  using Outcome = Leftover::Outcome;
+  const Outcome outcome = leftover.outcome;
+  JsonObject json;
+  json.Add("event", outcome == Outcome::Recovered ? "recovered"
+                    : outcome == Outcome::Removed ? "removed"
+                                                  : "left")
+      .Add("input", input);
+  if (outcome == Outcome::Recovered) json.Add("outputs", std::vector<std::string>{leftover.path});
+  json.Add("from", leftover.from).Add("ended", IsoTime(time));
+  if (outcome != Outcome::Recovered) json.Add("why", leftover.why);
+  return json.Text();
+}
+
 }  // namespace tolma::acquisition

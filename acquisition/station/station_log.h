@@ -37,6 +37,10 @@ struct StationEvent {
 // The event as one line of JSON, without the line end.
 std::string StationEventLine(const StationEvent& event);
 
+// A leftover of a killed run, "recovered" (its name in outputs), "removed"
+// or "left" (with why), as one line.
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time);
+
 // "No space left on device", or for several failures each reason once,
 // joined by "; ".
 std::string FailureReasons(const std::vector<OutputFailure>& failures);

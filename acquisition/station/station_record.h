@@ -60,6 +60,17 @@ struct UnsavedPicture {
   std::vector<uint8_t> bytes;
 };
 
+// A file a killed station left under its temporary name, as the next start
+// dealt with it.
+struct Leftover {
+  // Finished and under its name; removed; or left as it was (a recording
+  // whose name another file took: nothing overwrites either).
+  enum class Outcome { Recovered, Removed, Left } outcome = Outcome::Removed;
+  std::string path;  // the name it was meant to get
+  std::string from;  // the temporary name it was found under
+  std::string why;   // why it was not recovered
+};
+
 // The automatic picture running or just ended.
 struct StationRecord {
   PictureStart start = PictureStart::Subcarrier;

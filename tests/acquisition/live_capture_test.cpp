@@ -93,8 +93,9 @@ TEST(LiveCapture, WaveOnAFullDeviceStopsAtTheFirstBuffer) {
             "Wave Output: Write File /dev/full: DOS Code " + std::to_string(ENOSPC));
   EXPECT_EQ(station.window.messages[1].text, "File /dev/full with 0 bytes written.");
   const std::vector<std::string> devices = test::FilesIn("/dev");
-  EXPECT_TRUE(std::none_of(devices.begin(), devices.end(),
-                           [](const std::string& name) { return name.starts_with("full.tmp-"); }));
+  EXPECT_TRUE(std::none_of(devices.begin(), devices.end(), [](const std::string& name) {
+    return name.starts_with("full.tolma-");
+  }));
 }
 
 // The file may grow to three buffers: the fourth write fails, and the file

@@ -54,7 +54,7 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     const std::vector<std::string> during = test::FilesIn(dir);
     ASSERT_EQ(during.size(), replacing ? 2u : 1u);
     const std::string& temporary = during.back();
-    EXPECT_EQ(temporary.rfind("rec.wav.tmp-", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.rfind("rec.wav.tolma-", 0), 0u) << temporary;
     EXPECT_EQ(std::filesystem::file_size(dir / temporary), 44u);
     if (replacing) {
       EXPECT_GT(std::filesystem::file_size(path), 44u);
