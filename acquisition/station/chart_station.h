@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "acquisition/station/chart_picture.h"
 
 namespace tolma::acquisition {
@@ -13,6 +15,8 @@ class ChartStation {
  public:
   virtual ~ChartStation() = default;
   virtual ChartPicture PictureStarting() = 0;
+  // Where its charts go.
+  virtual std::string Folder() const = 0;
   virtual void PictureEnded(Program& program) = 0;
 };
 

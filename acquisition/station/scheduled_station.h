@@ -30,6 +30,7 @@ class ScheduledStation : public ChartStation {
   void Attach(Program& program, std::function<std::time_t()> clock);
 
   ChartPicture PictureStarting() override;
+  std::string Folder() const override { return outDir_; }
   void PictureEnded(Program& program) override;
 
   // After every buffer: opens the slots whose time has come (tuning and

@@ -151,6 +151,15 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
   m.Broadcast();  // outside every slot
   m.NoiseUntil(6, 26, 0);
   const std::string morning = m.Write("morning.wav");
+  // A chart half written by a station that was killed: the next one's start
+  // removes it.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::filesystem::path leftover =
+      f.dir / "out" / ("20270103-1200Z-X-Y.png.tolma-" + std::to_string(child) + ".part");
+  std::filesystem::create_directory(f.dir / "out");
+  test::WriteBytes(leftover, {1, 2, 3});
 
   const test::CliResult r = f.Run(Station(
       schedule, "--rig 1 --input '" + morning + "' --clock 2027-01-04T05:58:00Z --out-dir out"));
@@ -223,7 +232,10 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
             R"("frequencyHz":3855000,"dialHz":3853100,"readBackHz":3853100,)"
             R"x("rig":"Hamlib model 1 (Dummy)"})x");
   EXPECT_TRUE(Has(r.err, "the dial reads 3853.1 kHz")) << r.err;
-  EXPECT_EQ(log.size(), 9u);
+  ASSERT_EQ(With(log, R"("event":"removed")").size(), 1u);
+  EXPECT_TRUE(Has(log[0], leftover.filename().string())) << log[0];
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_EQ(log.size(), 10u);
 
   if (!HaveChromium()) {
     if (std::getenv("CI")) FAIL() << "chromium is not installed";
