@@ -28,9 +28,10 @@ std::vector<MenuItem> Build() {
   return {
       Popup("&File",
             {Command(kWaveInputFile, "Wave &Input File"), Command(kParameters, "&Parameters"),
-             Separator(), Command(kStartProcessing, "&Start Processing"),
-             Command(kManualSync, "&Manual Sync"), Command(kStopProcessing, "&Stop Processing"),
-             Separator(), Command(kAbort, "&Abort"), Separator(), Command(kExit, "E&xit")}),
+             Command(kStationSchedule, "Station Sc&hedule"), Separator(),
+             Command(kStartProcessing, "&Start Processing"), Command(kManualSync, "&Manual Sync"),
+             Command(kStopProcessing, "&Stop Processing"), Separator(), Command(kAbort, "&Abort"),
+             Separator(), Command(kExit, "E&xit")}),
       Popup(
           "&Recording",
           {Command(kRecordingParameters, "&Parameters"), Separator(), Command(kPicture, "P&icture"),

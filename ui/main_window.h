@@ -8,6 +8,7 @@
 #include "platform/events.h"
 #include "platform/window.h"
 #include "ui/picture_view.h"
+#include "ui/station_schedule_list.h"
 #include "ui/tool_state.h"
 
 namespace tolma::ui {
@@ -39,6 +40,9 @@ class MainWindow : public platform::WindowEvents {
                      platform::KeyModifiers keys) override;
   void OnBufferFull(platform::WaveBuffer& buffer) override;
 
+  // What File > Station Schedule lists (tolma --schedule, --station).
+  void SetStationSchedule(StationScheduleChoice choice) { schedule_ = std::move(choice); }
+
   // Nothing until the window was created with a configuration.
   acquisition::Program* program() { return program_.get(); }
 
@@ -58,6 +62,7 @@ class MainWindow : public platform::WindowEvents {
   std::unique_ptr<acquisition::Program> program_;
   std::unique_ptr<PictureView> view_;
   ToolState tools_;
+  StationScheduleChoice schedule_;
 };
 
 }  // namespace tolma::ui

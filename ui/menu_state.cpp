@@ -32,7 +32,7 @@ void Popups(platform::Window& w, std::initializer_list<int> positions, bool enab
 void FileRun(platform::Window& w) {
   Popups(w, {kFileMenu}, true);
   Popups(w, {kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu}, false);
-  Items(w, {kWaveInputFile, kParameters, kStartProcessing, kExit}, false);
+  Items(w, {kWaveInputFile, kParameters, kStationSchedule, kStartProcessing, kExit}, false);
   Items(w, {kStopProcessing}, true);
 }
 
@@ -52,8 +52,8 @@ void Idle(acquisition::Program& program) {
          {kFileMenu, kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu},
          true);
   Items(w,
-        {kWaveInputFile, kParameters, kExit, kRecordingParameters, kPictureAndWaveFile, kPicture,
-         kTest, kFmTuning, kLoad, kHelp, kInfo, kCopyright},
+        {kWaveInputFile, kParameters, kStationSchedule, kExit, kRecordingParameters,
+         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kHelp, kInfo, kCopyright},
         true);
   Items(w, {kStartProcessing}, program.run.waveInputReady != 0);
   Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);

@@ -58,4 +58,22 @@ std::vector<ChartSlot> SlotsOfDay(const FaxSchedule& schedule, std::time_t t) {
   return slots;
 }
 
+std::vector<SlotReport> ReportDay(const FaxSchedule& schedule, std::time_t now,
+                                  const std::map<ChartSlot, SlotOutcome>& outcomes) {
+  std::vector<SlotReport> reports;
+  bool nextMarked = false;
+  for (const ChartSlot& slot : SlotsOfDay(schedule, now)) {
+    SlotReport r{slot, SlotOutcome::Coming, false};
+    if (const auto it = outcomes.find(slot); it != outcomes.end()) r.outcome = it->second;
+    if (r.outcome == SlotOutcome::Coming && slot.Opens() <= now && now < slot.end) {
+      r.outcome = SlotOutcome::Listening;
+    }
+    if (r.outcome == SlotOutcome::Coming && slot.start > now && !nextMarked) {
+      r.next = nextMarked = true;
+    }
+    reports.push_back(r);
+  }
+  return reports;
+}
+
 }  // namespace tolma::acquisition

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,12 @@ std::optional<ChartSlot> SlotAt(const FaxSchedule& schedule, std::time_t t);
 
 // The slots that start on the UTC day that holds `t`, in order.
 std::vector<ChartSlot> SlotsOfDay(const FaxSchedule& schedule, std::time_t t);
+
+// The slots of the UTC day of `now`, in order, with what became of them
+// (`outcomes`; a slot not there is coming, or listening while it is open) and
+// the first still to come marked next.
+std::vector<SlotReport> ReportDay(const FaxSchedule& schedule, std::time_t now,
+                                  const std::map<ChartSlot, SlotOutcome>& outcomes);
 
 // The midnight (UTC) that begins the day of `t`.
 std::time_t DayStart(std::time_t t);

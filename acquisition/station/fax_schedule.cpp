@@ -184,7 +184,9 @@ std::optional<ScheduleError> ParseFaxSchedule(const std::string& text, const std
   std::vector<std::string> names;
   for (const pugi::xml_node& s : root.children("Station")) {
     const std::string n = s.attribute("Name").value();
-    if (SameName(n, station)) return ReadStation(s, text, name, frequencyKhz, schedule);
+    if (station.empty() || SameName(n, station)) {
+      return ReadStation(s, text, name, frequencyKhz, schedule);
+    }
     names.push_back(n);
   }
   return ScheduleError{ScheduleError::Kind::Choice,

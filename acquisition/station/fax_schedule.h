@@ -34,7 +34,8 @@ struct ScheduleError {
   std::string text;
 };
 
-// Reads the station `station` (its Name, in any case) of a schedule file in
+// Reads the station `station` (its Name, in any case; empty: the file's
+// first) of a schedule file in
 // the format of the chart plotters' weather fax schedules:
 //   <OCPNWeatherFaxSchedules><Station Name="...">
 //     <Frequency khz="3855, 7880, 13882.5">

@@ -174,21 +174,7 @@ void ScheduledStation::Missed(Program& program, const ChartSlot& slot) {
 }
 
 std::vector<SlotReport> ScheduledStation::Today() const {
-  const std::time_t now = clock_ ? clock_() : std::time(nullptr);
-  std::vector<SlotReport> reports;
-  bool nextMarked = false;
-  for (const ChartSlot& slot : SlotsOfDay(schedule_, now)) {
-    SlotReport r{slot, SlotOutcome::Coming, false};
-    if (const auto it = outcomes_.find(slot); it != outcomes_.end()) r.outcome = it->second;
-    if (r.outcome == SlotOutcome::Coming && slot.Opens() <= now && now < slot.end) {
-      r.outcome = SlotOutcome::Listening;
-    }
-    if (r.outcome == SlotOutcome::Coming && slot.start > now && !nextMarked) {
-      r.next = nextMarked = true;
-    }
-    reports.push_back(r);
-  }
-  return reports;
+  return ReportDay(schedule_, clock_ ? clock_() : std::time(nullptr), outcomes_);
 }
 
 void ScheduledStation::RewriteGallery() {
