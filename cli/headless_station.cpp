@@ -68,7 +68,16 @@ std::optional<int> LoadStationParameters(const StandByOptions& options, const ch
 std::optional<int> OpenStationInput(const StandByOptions& options, StandByInput& input,
                                     Parameters& parameters) {
   if (!ReadsWaveHeader(options)) return std::nullopt;
-  if (auto error = OpenStandByInput(*options.input, input)) {
+  // --auto takes a recording of any rate and format, converted in memory.
+  std::string path = *options.input;
+  if (options.automatic) {
+    if (auto error = ConvertStandByInput(path, input.converted)) {
+      std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+      return kExitInput;
+    }
+    path = input.converted.Path();
+  }
+  if (auto error = OpenStandByInput(path, input)) {
     std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
     return kExitInput;
   }
@@ -92,6 +101,12 @@ HeadlessStation::HeadlessStation(const StandByOptions& options, const Parameters
   program_.parameters = parameters.parameters;
   program_.presets = parameters.presets;
   program_.enhancedDecoding = options.enhanced;
+  if (options.automatic) {
+    program_.automaticFax = true;
+    program_.automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
+    program_.parameters.fmMode = 1;
+    if (program_.parameters.faxSyncMode == 0) program_.parameters.faxSyncMode = 1;
+  }
   program_.station = options.rules;
   program_.station.input = options.device ? *options.device : *options.input;
   if (options.json) {

@@ -77,7 +77,8 @@ void OpenChartOutputs(Program& program) {
   if (run.autoSaveBitmap != 0) program.picture.bitmapFileName = run.record.chart->stem + ".bmp";
 }
 
-FaxMode DecodedFaxMode(const Program& program) {
+FaxMode DecodedFaxMode(const Program& program, const std::optional<FaxModeFound>& found) {
+  if (found) return {TruncTo<int>(std::round(found->lpm)), found->ioc};
   const ChartPicture& c = *program.run.record.chart;
   FaxMode mode{c.lpm, c.ioc};
   if (!mode.lpm && program.parameters.fmMode != 0) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acquisition/program.h"
+#include "acquisition/signal_found.h"
 #include "acquisition/station/station_log.h"
 
 namespace tolma::acquisition {
@@ -16,12 +17,13 @@ namespace tolma::acquisition {
 void OpenChartOutputs(Program& program);
 
 // The lines a minute and index of cooperation of the picture just decoded:
-// the schedule's, else what the decoder ran with.
+// what the automatic fax mode found, else the schedule's, else what the
+// decoder ran with.
 struct FaxMode {
   std::optional<int> lpm;
   std::optional<int> ioc;
 };
-FaxMode DecodedFaxMode(const Program& program);
+FaxMode DecodedFaxMode(const Program& program, const std::optional<FaxModeFound>& found);
 
 // Saves a kept chart as `base`.png with its text chunks, and, unless it was
 // rejected, its thumbnail in thumbs/ beside it. 0, or the errno with which

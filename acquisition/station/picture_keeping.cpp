@@ -7,6 +7,7 @@
 #include "acquisition/station/chart_outputs.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/station/station_report.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/station/unsaved_pictures.h"
 #include "acquisition/wave_file.h"
 
@@ -67,7 +68,7 @@ std::string MoveToRejected(Program& program, const std::string& stamp) {
 
 // A station by a schedule saves each chart it keeps as PNG, with its text.
 void SaveChart(Program& program, bool keep, const std::string& base, StationEvent& event) {
-  const FaxMode mode = DecodedFaxMode(program);
+  const FaxMode mode = DecodedFaxMode(program, event.fax);
   event.lpm = mode.lpm;
   event.ioc = mode.ioc;
   if (!program.picture.HasRows() || !keep) return;
@@ -137,16 +138,20 @@ void KeepOrReject(Program& program) {
                      .wave = {},
                      .failures = {},
                      .firstSyncSample = {},
-                     .clockErrorPpm = {}};
+                     .clockErrorPpm = {},
+                     .fax = {}};
   const SignalFound found = FoundSignal(program);
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
+  event.fax = found.fax;
   event.utc = rules.utc;
   if (record.chart) SaveChart(program, keep, base, event);
   SaveBitmap(program, keep, event);
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;
   program.window.SetTitle(EndTitle(stamp, event));
+  run.lastPictureWords = EndWords(event);
+  program.window.SetStatusText(run.lastPictureWords);
   TellStation(program, StationEventLine(event));
   if (record.chart && program.chartStation != nullptr) program.chartStation->PictureEnded(program);
 }

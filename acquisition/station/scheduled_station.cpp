@@ -133,7 +133,8 @@ void ScheduledStation::Prepare(Program& program, const ChartSlot& slot) {
   if (prepared_ == slot) return;
   prepared_ = slot;
   const ScheduledChart& chart = schedule_.charts[slot.chart];
-  SetChartMode(program, baseParameters_, chart);
+  // The automatic fax mode finds each chart's mode from its own start.
+  if (!program.automaticFax) SetChartMode(program, baseParameters_, chart);
   listeningHz_ = chart.frequencyHz;
   if (!rig_) return;
   const int64_t dial = chart.frequencyHz - kUsbDialOffsetHz;

@@ -61,10 +61,11 @@ std::string StationEventLine(const StationEvent& event) {
     if (r.chart->scheduled) scheduled = Rfc3339(*r.chart->scheduled);
     json.Add("chart", r.chart->chart)
         .Add("scheduled", scheduled)
-        .Add("frequencyHz", r.chart->frequencyHz)
-        .Add("lpm", event.lpm)
-        .Add("ioc", event.ioc);
+        .Add("frequencyHz", r.chart->frequencyHz);
+    // A mode the receiver found is told with the rest of what it found.
+    if (!event.fax) json.Add("lpm", event.lpm).Add("ioc", event.ioc);
   }
+  AddFaxMode(json, event.fax);
   if (failed) {
     std::vector<std::string> paths;
     for (const OutputFailure& f : event.failures) paths.push_back(f.path);

@@ -11,12 +11,15 @@
 namespace tolma::acquisition {
 
 // What began an automatic picture.
-enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand };
+// Phasing: the enhanced fax station heard phasing without a start tone, or
+// a new chart's phasing ended the picture before.
+enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand, Phasing };
 
 // Why it ended. The last three reject it: nothing of it is saved.
 enum class PictureEnd {
   None,
   StopTone,
+  NewChart,  // the phasing of another chart began
   SignalLost,
   PictureFull,
   InputEnded,  // a replayed recording ran out
@@ -85,6 +88,8 @@ struct StationRecord {
   bool activeByHand = false;
   // The chart it is, when the station runs by a schedule.
   std::optional<ChartPicture> chart;
+  // A new chart's phasing ended the picture: the next starts at once.
+  bool phasingStart = false;
 };
 
 const char* StartText(PictureStart start);
