@@ -108,7 +108,7 @@ void ForceStandBy(StandByState& standBy) {
   standBy.detectCount2 = 0;
 }
 
-void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& window) {
+void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::DecoderOutput& output) {
   standBy.standByTitleHold = Up(standBy.standByTitleHold);
   if (standBy.standByTitleHold <= 0) return;
   standBy.standByTitleHold = 0;
@@ -117,7 +117,7 @@ void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& 
                 static_cast<double>(standBy.detectLevel1),
                 static_cast<double>(standBy.detectLevel2), standBy.squelchOn, standBy.detectCount1,
                 standBy.detectCount2);
-  window.SetTitle(text);
+  output.SetTitle(text);
 }
 
 void Decoder::ArmStandBy(bool startTone, RunStatus& run) {
@@ -271,8 +271,8 @@ void Decoder::StopToneWatch(int i, float demodOut, RunStatus& run) {
 void Decoder::EndAutomaticPicture(RunStatus& run) {
   run.Clear(RunAutoPicture);
   run.standBy.detectCount1 = 0;
-  ctx_.window.SetMenuItemEnabled(resources::kActive, true);
-  ctx_.window.SetMenuItemEnabled(resources::kStandBy, false);
+  ctx_.output.SetMenuItemEnabled(resources::kActive, true);
+  ctx_.output.SetMenuItemEnabled(resources::kStandBy, false);
 }
 
 void Decoder::FmTuningLevels(const float* block, float* levels) {
