@@ -38,14 +38,13 @@ void ResetForLiveRun(Program& program) {
   run.status.standBy.secondStartTone = 0;
 }
 
-void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWave,
-                  const char* failure) {
+void StartStandBy(Program& program, bool startTone, StandBySaves saves, const char* failure) {
   RunState& run = program.run;
-  if (saveBitmap) run.autoSaveBitmap = -1;
-  if (saveWave) run.autoSaveWave = -1;
+  if (saves.bitmap) run.autoSaveBitmap = -1;
+  if (saves.wave) run.autoSaveWave = -1;
   if (!startTone && program.parameters.fmMode != 0) return;
   // Before any audio: a station that could not keep what it receives is not armed.
-  if (auto why = CheckStationFiles(program.station, saveBitmap, saveWave)) {
+  if (auto why = CheckStationFiles(program.station, saves.bitmap, saves.wave)) {
     run.autoSaveBitmap = run.autoSaveWave = 0;
     return Fail(program, ("Stand-by cannot write " + *why).c_str());
   }
@@ -119,12 +118,12 @@ void FmTuning(Program& program) {
   Started(program, RunActive | engine::RunFmTuning);
 }
 
-void StartAtSubcarrier(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, false, saveBitmap, saveWave, "case 63: Record");
+void StartAtSubcarrier(Program& program, StandBySaves saves) {
+  StartStandBy(program, false, saves, "case 63: Record");
 }
 
-void StartAtStartTone(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, true, saveBitmap, saveWave, "case 64: Record");
+void StartAtStartTone(Program& program, StandBySaves saves) {
+  StartStandBy(program, true, saves, "case 64: Record");
 }
 
 void ForceActive(Program& program) {
