@@ -2,8 +2,10 @@
 #include "acquisition/bitmap_commands.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <cerrno>
 #include <filesystem>
@@ -137,10 +139,12 @@ TEST_F(BitmapCommands, SavedPictureLoadsBackAsTheSamePictureAndBytes) {
     s.run.status.waveFileName = "rec/PASS1.wav";
     s.view.cursorState = 2;
     Cursor cursorAtResult = Cursor::Arrow;
+    const std::string path = File("p" + std::to_string(c.bits) + ".bmp");
+    std::vector<uint8_t> fileAtResult;
     saver.window.onMessage = [&](const HeadlessWindow::Message&) {
       cursorAtResult = saver.window.cursor;
+      fileAtResult = test::ReadBytes(path);
     };
-    const std::string path = File("p" + std::to_string(c.bits) + ".bmp");
     saver.window.fileChoices.push_back(path);
     acquisition::SaveBitmapFile(s);
 
@@ -148,8 +152,9 @@ TEST_F(BitmapCommands, SavedPictureLoadsBackAsTheSamePictureAndBytes) {
     EXPECT_EQ(file, BitmapOf(s));
     ASSERT_EQ(saver.window.messages.size(), 1u);
     const HeadlessWindow::Message& result = saver.window.messages[0];
-    EXPECT_EQ(result.text, "Status 0, ymin=0, ymax=" + std::to_string(c.rows - 1) + ": " +
-                               std::to_string(c.rows) + " lines");
+    EXPECT_EQ(result.text, "Saved " + path + " (" + std::to_string(c.rows) + " lines)");
+    EXPECT_EQ(saver.window.statusText, result.text);
+    EXPECT_EQ(fileAtResult, file) << "the file is in place when the box says so";
     EXPECT_EQ(result.caption, "rec/PASS1.wav");
     EXPECT_EQ(result.icon, MessageIcon::None);
     EXPECT_EQ(cursorAtResult, Cursor::Wait);
@@ -309,7 +314,7 @@ TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
     const int code = c.path.find("plain") != std::string::npos ? ENOTDIR : ENOENT;
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text,
-              c.what + " " + c.path + ": DOS Code " + std::to_string(code));
+              c.what + " " + c.path + ": " + std::string(std::strerror(code)));
     EXPECT_FALSE(window.messages[0].caption);
     EXPECT_EQ(window.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(p.picture.pictureValid, 1) << "the picture stays";
@@ -328,7 +333,7 @@ TEST_F(BitmapCommands, SaveIntoReadOnlyFolderShowsTheErrno) {
   acquisition::SaveBitmapFile(p);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,
-            "Save Bitmap " + path + ": DOS Code " + std::to_string(EACCES));
+            "Save Bitmap " + path + ": " + std::string(std::strerror(EACCES)));
   ::chmod((dir / "locked").c_str(), 0755);
 }
 
