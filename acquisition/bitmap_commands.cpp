@@ -131,12 +131,20 @@ void SaveBitmapFile(Program& program) {
   const int16_t cursorState = program.view.cursorState;
   program.view.cursorState = 1;
 
-  const int status = WritePicture(program, file);
-  char text[256];
-  std::snprintf(text, sizeof text, "Status %d, ymin=%d, ymax=%d: %ld lines", status, pic.firstRow,
-                pic.lastRow, static_cast<long>(pic.header.biHeight));
-  window.ShowMessage(text, RecordingName(program), MessageIcon::None, MessageButtons::Ok);
-  if (file.Close() != 0) Warn(program, resources::LoadString(5), RecordingName(program));
+  // The file stands under its name before the box says it is saved.
+  const int written = WritePicture(program, file);
+  const int closed = file.Close();
+  if (written != 0 || closed != 0) {
+    ShowFileError(program, "Save Bitmap %s: DOS Code %u", pic.bitmapFileName,
+                  written != 0 ? written : closed);
+  } else {
+    char text[256];
+    std::snprintf(text, sizeof text, "Saved %s (%ld %s)", pic.bitmapFileName.c_str(),
+                  static_cast<long>(pic.header.biHeight),
+                  pic.header.biHeight == 1 ? "line" : "lines");
+    window.SetStatusText(text);
+    window.ShowMessage(text, RecordingName(program), MessageIcon::None, MessageButtons::Ok);
+  }
 
   pic.bitmapFileName.clear();
   window.SetCursor(Cursor::Arrow);

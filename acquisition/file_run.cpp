@@ -1,9 +1,13 @@
 #include "acquisition/file_run.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "acquisition/convert_block.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/picture_block.h"
+#include "acquisition/start_tone_scan.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -27,6 +31,13 @@ bool MoreBlocks(const Program& program) {
 
 }  // namespace
 
+void SizeBlockForRecording(Program& program) {
+  const int16_t kBytes =
+      BlockForRecording(program.parameters, program.settings, program.run.waveSampleCount);
+  // A configured block of no size stays without one: SetUp says so.
+  program.picture.bits.assign(static_cast<size_t>(std::max<int>(kBytes, 0)) * 1024, 0);
+}
+
 FileRunEnd DecodeWaveFile(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
@@ -35,6 +46,11 @@ FileRunEnd DecodeWaveFile(Program& program) {
   standBy.detectCount1 = 0;
   standBy.detectCount2 = 0;
   standBy.secondStartTone = 0;
+  // The automatic fax's width comes from the recording's own start tone.
+  if (program.automaticFax && program.automaticWidth) {
+    const std::optional<int> ioc = StartToneIoc(WaveInputPath(run), program.parameters);
+    standBy.secondStartTone = ioc == 288 ? 1 : 0;
+  }
   run.toggle = 0;
   status.runMode = RunActive;
 

@@ -13,6 +13,12 @@ enum class FileRunEnd {
   EndOfFile,
 };
 
+// Sizes the picture block for the selected recording by the rule tolma-cli
+// decodes with (BlockForRecording): large enough for the whole recording, at
+// least the configured block, and cleared, so that both programs draw the
+// same bytes of it.
+void SizeBlockForRecording(Program& program);
+
 // Start Processing: decodes the selected WAV file block by block into the
 // picture, letting one waiting event through after each block.
 FileRunEnd DecodeWaveFile(Program& program);

@@ -33,6 +33,9 @@ struct RunState {
   int16_t autoSaveBitmap = 0;
   NameStamp nameStamp;
   StationRecord record;  // the automatic picture running or just ended
+  // The status bar's words of the last picture stand-by ended, kept beside
+  // the waiting until the next start.
+  std::string lastPictureWords;
   // An automatic save failed (and said so): the station's end tells it.
   bool outputFailed = false;
   // Pictures of this station whose BMP files are still to be written.

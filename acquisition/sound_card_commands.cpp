@@ -59,6 +59,7 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   run.waveInputReady = 0;
   run.status.runCount = 0;
   run.record = StationRecord{};
+  run.lastPictureWords.clear();
   run.outputFailed = false;
   program.decoder.ArmStandBy(startTone, run.status);
   run.status.runMode = RunActive;

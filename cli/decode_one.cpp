@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "acquisition/decoder_choice.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
@@ -12,6 +13,7 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
+#include "cli/map_outputs.h"
 #include "cli/message_line.h"
 #include "cli/output_checks.h"
 #include "cli/picture_block_words.h"
@@ -174,6 +176,7 @@ void FoundSignal(const acquisition::Program& program, DecodeResult& result) {
   const acquisition::SignalFound found = acquisition::FoundSignal(program);
   if (found.firstSyncSample) result.firstSyncSample = *found.firstSyncSample + skipped;
   result.clockErrorPpm = found.clockErrorPpm;
+  result.fax = found.fax;
 }
 
 // The note when the block filled before the recording ended.
@@ -225,7 +228,9 @@ bool DecodePicture(DecodeJob& job, acquisition::Program& program,
       Say(job, "the Peak Values are measured only with --set genCalibValues=1");
   }
   if (program.picture.pictureValid == 0) {
-    Say(job, job.name + ": no picture line was decoded (no line sync found); nothing written");
+    Say(job, job.name + ": no picture line was decoded (" +
+                 (options.automatic ? "no fax phasing found" : "no line sync found") +
+                 "); nothing written");
     result.end = DecodeEnd::NoPicture;
     return false;
   }
@@ -273,8 +278,15 @@ bool WritePictures(DecodeJob& job, acquisition::Program& program) {
 
 // The decode of one input by a program that stands ready.
 void DecodeInto(DecodeJob& job, acquisition::Program& program,
-                platform::headless::HeadlessWindow& window) {
+                platform::headless::HeadlessWindow& window, const std::optional<MapSetUp>& map) {
   if (!DecodePicture(job, program, window) || !WritePictures(job, program)) return;
+  if (map) {
+    if (auto failed =
+            WriteMapOutputs(job.options.map, *map, program, job.result, job.streams.err)) {
+      job.result.end = *failed;
+      return;
+    }
+  }
   if (job.result.end == DecodeEnd::PictureFull) Say(job, job.name + ": " + PictureFull(program));
   if (!job.options.quiet) {
     std::fprintf(job.streams.err, "tolma-cli: %d lines of %d pixels written to %s\n",
@@ -366,9 +378,20 @@ void FinishTrace(DecodeJob& job, TraceOutput& trace) {
   }
 }
 
+// --auto: fax, sized for the widest line the run may take (the run itself
+// takes the width of the recording's IOC), unless the width was set by name.
+Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
+  Parameters p = given;
+  p.parameters.fmMode = 1;
+  if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
+  if (!SetsByName(options.changes, "pixelsPerLine"))
+    p.parameters.pixelsPerLine = acquisition::kIoc576Pixels;
+  return p;
+}
+
 }  // namespace
 
-DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameters,
+DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
                        const std::string& input, const std::string& bmpPath,
                        const DecodeStreams& streams) {
   DecodeJob job{options, input, InputName(input), bmpPath, streams, {}};
@@ -377,6 +400,16 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   if (!PrepareSource(job, source) || !OutputsReady(job, source)) return job.result;
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
+  std::optional<MapSetUp> map;
+  if (options.map.Wanted()) {
+    const double seconds =
+        header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
+    if (auto refused = PrepareMap(options.map, input, seconds, streams.err, map)) {
+      job.result.end = *refused;
+      return job.result;
+    }
+  }
+  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
   if (!settings) {
     job.result.end = DecodeEnd::ParametersRefused;
@@ -391,13 +424,15 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   program->presetSelection = parameters.selection;
   program->enhancedDecoding = options.enhanced;
   program->enhancedDecoder.options.normalise = options.normalise;
+  program->automaticFax = options.automatic;
+  program->automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
   // The titles and messages name the input as given; the run reads source.path.
   program->run.status.waveFileName = job.name;
   if (source.path != job.name) program->run.waveInputPath = source.path;
 
   TraceOutput trace;
   if (!OpenTrace(job, *program, trace)) return job.result;
-  DecodeInto(job, *program, window);
+  DecodeInto(job, *program, window, map);
   FinishTrace(job, trace);
   return job.result;
 }

@@ -15,6 +15,7 @@ using platform::DialogControls;
 
 // Control ids of the dialog template.
 enum Control : int {
+  kCancel = 1,
   kOk = 2,
   kFirstPresetButton = 101,
   kFastForward = 120,
@@ -211,6 +212,8 @@ void ParametersDialog::ShowPresetCaptions(DialogControls& c) {
   for (int i = 0; i < kPresetCount; ++i) {
     const char* name = presets_[static_cast<size_t>(i)].NameText();
     const std::string_view plain(name, std::find(name, name + kPresetNameLength, '\0') - name);
+    // A preset the file does not fill gets no button.
+    c.ShowControl(kFirstPresetButton + i, !plain.empty());
     if (i == selection_.currentPreset) {
       c.SetText(kFirstPresetButton + i, "*" + std::string(plain) + "*");
     } else {
@@ -305,6 +308,9 @@ void ParametersDialog::OnCommand(DialogControls& c, int id) {
   switch (id) {
     case kOk:
       c.EndDialog(0);
+      return;
+    case kCancel:
+      c.EndDialog(kCancelled);
       return;
     case kAudio16Bit:
       p_.audio16Bit = Toggled(p_.audio16Bit);

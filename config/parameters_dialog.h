@@ -15,6 +15,10 @@ namespace tolma::config {
 // precision of its format.
 class ParametersDialog : public platform::DialogProcedure {
  public:
+  // The dialog's result when Cancel ended it: the caller puts back the
+  // parameters it had before.
+  static constexpr int kCancelled = 1;
+
   // enableSubcarrierStart enables (AM) or grays (FM) "Start at Sub&carrier";
   // it must be callable.
   ParametersDialog(ParameterSet& parameters, const PresetTable& presets, PresetSelection& selection,

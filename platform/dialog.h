@@ -14,6 +14,8 @@ class DialogControls {
   // At most 19 characters of the control's text.
   virtual std::string GetText(int id) = 0;
   virtual void SetCheck(int id, bool checked) = 0;
+  // A hidden control takes no place and gets no clicks.
+  virtual void ShowControl(int id, bool shown) = 0;
   virtual void EndDialog(int result) = 0;
 };
 

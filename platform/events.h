@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "platform/canvas.h"
 #include "platform/wave_input.h"
 
 namespace tolma::platform {
 
 enum class MouseButton { Left, Right };
+enum class ScrollAxis { Horizontal, Vertical };
 
 struct KeyModifiers {
   bool control = false;
@@ -33,6 +36,12 @@ class WindowEvents {
   virtual void OnDoubleClick(MouseButton button, int x, int y, KeyModifiers keys) = 0;
   // The wave input has returned a full buffer.
   virtual void OnBufferFull(WaveBuffer& buffer) = 0;
+  // The user moved a scroll bar to this position.
+  virtual void OnScroll(ScrollAxis /*axis*/, int /*position*/) {}
+  // The wheel turned by this many notches (up is positive) with the pointer at x, y.
+  virtual void OnWheel(int /*x*/, int /*y*/, int /*notches*/, KeyModifiers /*keys*/) {}
+  // A file was dropped on the window.
+  virtual void OnDropFile(const std::string& /*path*/) {}
 };
 
 }  // namespace tolma::platform

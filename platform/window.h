@@ -21,6 +21,15 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 enum class Cursor { Arrow, Wait, Probe, Cut };
 
+// One scroll bar of the client area: the positions run from 0 to range minus
+// page; a page that covers the range leaves nothing to scroll.
+struct ScrollBar {
+  int range = 0;
+  int page = 0;
+  int position = 0;
+  bool operator==(const ScrollBar&) const = default;
+};
+
 // What an open or save file dialog asks for.
 struct FileDialogRequest {
   enum class Kind { Open, Save };
@@ -43,6 +52,10 @@ class Window : public WaveBufferSink {
   virtual ~Window() = default;
 
   virtual void SetTitle(std::string_view text) = 0;
+  // The status bar below the picture: what the program does, in plain words,
+  // beside the title's own status texts.
+  virtual void SetStatusText(std::string_view text) = 0;
+  virtual void SetScrollBars(const ScrollBar& horizontal, const ScrollBar& vertical) = 0;
   // No caption means the platform's default caption for errors and warnings.
   virtual MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
                                     MessageIcon icon, MessageButtons buttons) = 0;
@@ -58,6 +71,10 @@ class Window : public WaveBufferSink {
   // the sixth entry inside it.
   virtual void SetPopupEnabled(const std::vector<int>& path, bool enabled) = 0;
   virtual void DrawMenuBar() = 0;
+  // For items whose text the program sets (the recent files); a hidden item
+  // takes no place in its popup.
+  virtual void SetMenuItemText(int id, std::string_view text) = 0;
+  virtual void SetMenuItemVisible(int id, bool visible) = 0;
   // The chosen file's name, or nothing when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
   // Draws into the window at once, clipped to the area, outside the paint cycle.

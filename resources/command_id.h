@@ -14,6 +14,11 @@ enum CommandId : int {
   kStopProcessing = 30,
   kAbort = 98,
   kExit = 99,
+  // File > Recent Files: the last recordings opened, newest first.
+  kRecentFile1 = 71,
+  kRecentFile2 = 72,
+  kRecentFile3 = 73,
+  kRecentFile4 = 74,
   // Recording
   kRecordingParameters = 9,
   kPicture = 22,
@@ -48,6 +53,7 @@ enum CommandId : int {
   kZoomX2 = 18,
   kZoomYHalf = 16,
   kMove = 17,
+  kFitWidth = 19,
   // Calibrate
   kValues = 40,
   kHistogram = 50,
@@ -57,5 +63,7 @@ enum CommandId : int {
   kInfo = 92,
   kCopyright = 94,
 };
+
+inline constexpr int kRecentFileCount = 4;
 
 }  // namespace tolma::resources

@@ -1,9 +1,88 @@
 #include "resources/dialog_template.h"
 
+#include <utility>
+
 namespace tolma::resources {
 namespace {
 
 using K = DialogControl::Kind;
+
+// Each control's tip, by the id of the value it shows; a label without an id
+// takes the tip of the value beside it.
+constexpr std::pair<int, std::string_view> kTips[] = {
+    {1, "Cancel: the parameters as they were when the dialog opened"},
+    {2, "OK: keep the parameters as they are now (they apply at once)"},
+    {120, "s FastF: seconds of a recording skipped at its start (0 or more)"},
+    {121, "16 Bit Audio: sound-card samples of 16 bits (else 8)"},
+    {130, "AM: satellite APT on a 2400 Hz subcarrier; FM: weather fax tones. Click to switch"},
+    {140, "GenCalibVal: measure the run's calibration values and histograms (Calibrate menu)"},
+    {150,
+     "AM: BasicAmp, the input amplitude that is full scale (1.5)\n"
+     "FM: Hz Black, the tone of black in Hz (1500)"},
+    {160, "FM: Hz Shift, white is black plus this many Hz (800; 400 or 850 for some stations)"},
+    {170, "AM: Subcarr., the subcarrier in Hz (2400)"},
+    {180,
+     "AM: Line Len, a line in periods of the subcarrier (1200 = 0.5 s)\n"
+     "FM: RPM, lines per minute (60, 90, 120, 240)"},
+    {200, "Lock: follow the line timing with a phase lock (APT)"},
+    {201, "CorrLineLen: the lock also corrects the line length (sound-card clock error)"},
+    {210, "SyncDem: synchronous AM demodulation, steadier on weak signals (APT)"},
+    {220, "PLL: gain of the line-timing phase lock (0.98; 0..1)"},
+    {225, "AFC: gain of the line-timing frequency correction (0.00005)"},
+    {230, "FaxSync 1: line sync from the fax phasing lines"},
+    {231, "FaxSync 2: line sync from the sync pulse of each line"},
+    {232, "Sync polarity: bk-wh (black to white) or wh-bk. Click to switch"},
+    {240, "Burst Frq: the APT line sync burst in Hz (1040)"},
+    {250, "DualCh: two picture channels in a line (APT A and B)"},
+    {251, "Start 1: where channel 1 begins, as a fraction of the line (0..1)"},
+    {252, "Length 1: how long channel 1 is, as a fraction of the line (0..1)"},
+    {253, "Start 2: where channel 2 begins, as a fraction of the line (0..1)"},
+    {254, "Length 2: how long channel 2 is, as a fraction of the line (0..1)"},
+    {261, "Offset 1: brightness offset of channel 1, added before the gain (0)"},
+    {262, "Ampl. 1: brightness gain of channel 1 (1)"},
+    {263, "Offset 2: offset of channel 2 or of the colour (0)"},
+    {264, "Ampl. 2: gain of channel 2 or of the colour (0)"},
+    {270, "Color: channel 2 (or the line itself) gives the colour"},
+    {271, "1 Bit: black and white pixels only"},
+    {272, "4 Bits: 16 grey levels"},
+    {280, "Charact.: brightness characteristic of the pixel mapping (0.25)"},
+    {290, "ColorAmp: strength of the colour palette (1)"},
+    {340, "N-S: lines top-down as received; S-N turns the picture by 180 degrees. Click to switch"},
+    {350, "y Compr.: input lines per picture row (1; 2 halves the height)"},
+    {351, "Pixels/L: picture width in pixels (10..4000; 2080 full APT, 1810 fax IOC 576)"},
+    {352, "IOC: index of cooperation of the fax width (pixels per line / pi)"},
+    {353, "max # L: the most picture rows the block of tolma.dat holds at this width"},
+};
+
+constexpr std::pair<std::string_view, int> kLabelOf[] = {
+    {"s FastF ", 120},  {" PLL", 220},      {" AFC", 225},      {" Burst Frq", 240},
+    {"Start 1 ", 251},  {"Length 1 ", 252}, {" Start 2", 253},  {" Length 2", 254},
+    {"Offset 1 ", 261}, {"Ampl. 1 ", 262},  {" Offset 2", 263}, {" Ampl. 2", 264},
+    {"Charact. ", 280}, {" ColorAmp", 290}, {"Brightn.", 280},
+};
+
+// Labels with an id name the value whose id is 1 lower, or (191..194) the
+// values 350 to 353.
+int ValueOf(const DialogControl& c) {
+  if (c.id == -1) {
+    for (const auto& [text, id] : kLabelOf) {
+      if (text == c.text) return id;
+    }
+    return -1;
+  }
+  if (c.id >= 191 && c.id <= 194) return 350 + (c.id - 191);
+  if (c.id == 151 || c.id == 161 || c.id == 171 || c.id == 181) return c.id - 1;
+  return c.id;
+}
+
+void AddTips(std::vector<DialogControl>& controls) {
+  for (DialogControl& c : controls) {
+    const int value = ValueOf(c);
+    for (const auto& [id, tip] : kTips) {
+      if (id == value) c.tip = tip;
+    }
+  }
+}
 
 std::vector<DialogControl> Controls() {
   std::vector<DialogControl> c;
@@ -84,6 +163,7 @@ std::vector<DialogControl> Controls() {
       {K::TextRight, 353, " ", 208, 180, 28, 8},
       {K::TextLeft, 194, " max # L", 236, 180, 32, 8},
       {K::DefaultPushButton, 2, "OK", 108, 195, 60, 12},
+      {K::PushButton, 1, "Cancel", 172, 195, 60, 12},
       // The routing diagram between the Source and Picture groups.
       {K::TextCentre, -1, "|", 188, 80, 8, 8},
       {K::TextCentre, -1, "|", 188, 88, 8, 8},
@@ -99,6 +179,7 @@ std::vector<DialogControl> Controls() {
       {K::TextCentre, 321, "|", 220, 128, 8, 8},
   };
   c.insert(c.end(), rest.begin(), rest.end());
+  AddTips(c);
   return c;
 }
 

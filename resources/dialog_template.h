@@ -23,6 +23,8 @@ struct DialogControl {
   std::string_view text;
   int x, y, width, height;
   bool hidden = false;
+  // Shown while the pointer rests on the control: its name, unit and range.
+  std::string_view tip = {};
 };
 
 struct DialogTemplate {

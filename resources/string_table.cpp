@@ -6,7 +6,7 @@
 namespace tolma::resources {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
+constexpr std::array<std::pair<int, std::string_view>, 45> kStrings{{
     {1, "This program is for wave files with 11.025 kHz\nsampling rate and mono only!"},
     {2, "New data from %s with %ld samples"},
     {3, "case 6: No bitmap data"},
@@ -16,12 +16,6 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {7,
      "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"
      "fs-Correction %1.5f\nPeak Values %.3f..%.3f"},
-    {8,
-     "Please refer to the manual pages tolma(1) and tolma-cli(1)\n"
-     "(man tolma, man tolma-cli) containing all necessary information."},
-    {9,
-     "tolma decodes analog transmitted APT data\nfrom polar orbiting or geostationary "
-     "weather satellites."},
     {12, "Stop picture processing first!"},
     {13, "Processing %s, Toggle=%d %ld"},
     {14, "Processing, Toggle=%d %ld"},
@@ -33,7 +27,7 @@ constexpr std::array<std::pair<int, std::string_view>, 47> kStrings{{
     {20, "Test stopped"},
     {21, "OutputBitmap: File not closed"},
     {22, "CREATE: Graphics driver has less than 8 bits per pixel!"},
-    {23, "CREATE: File tolma.dat not found!"},
+    {23, "tolma.dat not found"},
     {26, "File tolma.dat is read-only!"},
     {27, "ATTENTION"},
     {28, "Your graphics driver only supports bitmaps of less than 64 kBytes!"},

@@ -67,6 +67,23 @@ void Axis(Canvas& c, int x0, int top, const char* title) {
   c.TextOut(x0 + 320, top + 232, title);
 }
 
+constexpr int kCloseBoxSize = 16;
+
+Rect CloseBoxIn(const Rect& panel) {
+  const auto at = [](int v) { return static_cast<int16_t>(v); };
+  return Rect{at(panel.right - kCloseBoxSize - 3), at(panel.top + 3), at(panel.right - 3),
+              at(panel.top + 3 + kCloseBoxSize)};
+}
+
+void CloseMark(Canvas& c, const Rect& box) {
+  c.SelectPen(kPenBlack);
+  c.Rectangle(box.left, box.top, box.right, box.bottom);
+  c.MoveTo(box.left + 4, box.top + 4);
+  c.LineTo(box.right - 4, box.bottom - 4);
+  c.MoveTo(box.right - 5, box.top + 4);
+  c.LineTo(box.left + 3, box.bottom - 4);
+}
+
 void Panel(Canvas& c, const Rect& r, int x0, int y0, const HistogramSource& s) {
   // Level 1, level 2, brightness, colour, one after the other.
   const float* h = s.calibration.histograms.data();
@@ -90,6 +107,7 @@ void Panel(Canvas& c, const Rect& r, int x0, int y0, const HistogramSource& s) {
     Curve(c, x0, y1 + kPlotHeight, h + 3 * kBins, true);
   }
   Axis(c, x0, y1, "Luminance/Chrominance");
+  CloseMark(c, CloseBoxIn(r));
 }
 
 }  // namespace
@@ -103,6 +121,10 @@ void DrawHistogramPanel(platform::Window& window, picture::ViewState& view,
            static_cast<int16_t>(view.clientWidth - 1), static_cast<int16_t>(view.clientHeight - 1)};
   const Rect r = view.updateRect;
   window.DrawNow(r, [&](Canvas& c) { Panel(c, r, x0, y0, source); });
+}
+
+Rect HistogramCloseBox(const picture::ViewState& view) {
+  return CloseBoxIn(view.updateRect);
 }
 
 void DrawHistogramPanel(acquisition::Program& p) {

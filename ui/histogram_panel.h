@@ -24,4 +24,8 @@ void DrawHistogramPanel(platform::Window& window, picture::ViewState& view,
                         const HistogramSource& source);
 void DrawHistogramPanel(acquisition::Program& program);
 
+// The close box in the panel's top right corner: a click in it repaints the
+// picture under the panel.
+Rect HistogramCloseBox(const picture::ViewState& view);
+
 }  // namespace tolma::ui

@@ -11,14 +11,18 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "config/parameters_dialog.h"
+#include "platform/program_path.h"
 #include "resources/command_id.h"
 #include "resources/dialog_template.h"
 #include "resources/string_table.h"
+#include "ui/help_text.h"
 #include "ui/histogram_panel.h"
 #include "ui/menu_state.h"
 #include "ui/mouse_tools.h"
 #include "ui/no_line_hint.h"
+#include "ui/open_recording.h"
 #include "ui/read_configuration.h"
+#include "ui/view_navigation.h"
 
 namespace tolma::ui {
 namespace {
@@ -31,6 +35,14 @@ constexpr const char* kCopyrightText = "Tolma " TOLMA_VERSION
                                        "\nWeather satellite and weather fax decoder\n"
                                        "Copyright (c) 2026 the Tolma developers";
 
+constexpr const char* kFirstWords =
+    "Open a recording with File \xE2\x96\xB8 Wave Input File (or drop it on the window), "
+    "or wait for a pass with Recording \xE2\x96\xB8 Start at Subcarrier or Start at Start Tone";
+
+constexpr const char* kNoCalibration =
+    "Values and Histogram are measured during a run with GenCalibVal ticked in\n"
+    "File \xE2\x96\xB8 Parameters. Tick it, then decode the recording again.";
+
 bool IsRunControl(int id) {
   switch (id) {
     case kManualSync:
@@ -42,6 +54,44 @@ bool IsRunControl(int id) {
       return true;
     default:
       return false;
+  }
+}
+
+// The view's commands move nothing of the run: they work during runs too.
+bool IsViewCommand(int id) {
+  switch (id) {
+    case kZoom1:
+    case kZoom2:
+    case kZoom4:
+    case kZoomHalf:
+    case kZoomX2:
+    case kZoomYHalf:
+    case kFitWidth:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string LinesWords(int lines) {
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
+// The status bar's words at the end of a file run.
+std::string FileRunWords(const acquisition::Program& p, acquisition::FileRunEnd end) {
+  using acquisition::FileRunEnd;
+  const std::string& name = p.run.status.waveFileName;
+  if (p.picture.pictureValid == 0) {
+    return end == FileRunEnd::EndOfFile ? "No picture line decoded from " + name : std::string();
+  }
+  const std::string lines = LinesWords(p.picture.linesInPicture);
+  switch (end) {
+    case FileRunEnd::PictureFull:
+      return lines + " decoded from " + name + ": the picture is full (bitmapKBytes in tolma.dat)";
+    case FileRunEnd::Stopped:
+      return "Stopped: " + lines + " decoded from " + name;
+    default:
+      return lines + " decoded from " + name;
   }
 }
 
@@ -80,8 +130,10 @@ bool MainWindow::CreateWorkingState() {
   v.bottomAlignLines = v.destTop = v.srcX = v.srcY = 0;
   v.cursorState = 0;
   view_ = std::make_unique<PictureView>(p);
-  p.updateMenuState = [this] { UpdateMenuState(*program_, tools_); };
+  p.updateMenuState = [this] { RefreshMenu(); };
+  recent_.Load();
   p.updateMenuState();
+  window_.SetStatusText(kFirstWords);
   window_.SetCursor(platform::Cursor::Arrow);
   return true;
 }
@@ -124,7 +176,16 @@ void MainWindow::OnMouseMove(int x, int y, bool rightButtonHeld) {
 }
 
 void MainWindow::OnLeftButtonUp(int x, int y) {
-  if (program_) OnToolClick(*program_, tools_, x, y);
+  if (!program_) return;
+  const Rect box = HistogramCloseBox(program_->view);
+  if (histogramOpen_ && x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
+    histogramOpen_ = false;
+    window_.Invalidate(&program_->view.updateRect);
+    window_.SetStatusText("");
+    return;
+  }
+  OnToolClick(*program_, tools_, x, y);
+  ShowToolHint();
 }
 
 void MainWindow::OnDoubleClick(platform::MouseButton button, int x, int y,
@@ -137,12 +198,57 @@ void MainWindow::OnBufferFull(platform::WaveBuffer& buffer) {
   if (program_) acquisition::OnBufferFull(*program_, buffer);
 }
 
+void MainWindow::OnScroll(platform::ScrollAxis axis, int position) {
+  if (program_) ScrollTo(*program_, axis, position);
+}
+
+void MainWindow::OnWheel(int x, int y, int notches, platform::KeyModifiers) {
+  if (program_) ZoomAtPointer(*program_, x, y, notches);
+}
+
+void MainWindow::OnDropFile(const std::string& path) {
+  if (!program_) return;
+  if (program_->run.status.runMode != 0) {
+    window_.SetStatusText("Stop the run first, then drop " + path + " again");
+    return;
+  }
+  Open(path);
+}
+
+void MainWindow::RefreshMenu() {
+  UpdateMenuState(*program_, tools_);
+  recent_.Show(window_, program_->run.status.runMode == 0);
+}
+
+void MainWindow::ShowToolHint() {
+  const char* hint = nullptr;
+  if (tools_.correctXMode != 0) {
+    hint =
+        "Correct x: click the column that should become the right edge of every line "
+        "(Edit \xE2\x96\xB8 Correct x again cancels)";
+  } else if (tools_.substituteStep == 1) {
+    hint = "Substitute Line: click the damaged row";
+  } else if (tools_.substituteStep == 2) {
+    hint = "Substitute Line: now click the row to copy over it";
+  } else if (program_->view.probeMode != 0) {
+    hint = "Probe: click a pixel to read its column, row and brightness";
+  }
+  if (hint != nullptr) {
+    window_.SetStatusText(hint);
+    toolHintShown_ = true;
+  } else if (toolHintShown_) {
+    window_.SetStatusText("");
+    toolHintShown_ = false;
+  }
+}
+
 void MainWindow::OnCommand(int id) {
   if (!program_) return;
   acquisition::Program& p = *program_;
   // Abort is handled before anything else, also while a run is active.
   if (id == kRecordingAbort || id == kAbort) acquisition::Abort(p);
-  if (p.run.status.runMode != 0 && !IsRunControl(id)) return;
+  if (p.run.status.runMode != 0 && !IsRunControl(id) && !IsViewCommand(id)) return;
+  histogramOpen_ = false;
   RunCommand(id);
 }
 
@@ -215,33 +321,49 @@ void MainWindow::RunCommand(int id) {
     case kZoomX2:
       view_->ZoomCommand(id);
       break;
+    case kFitWidth:
+      FitWidth(p);
+      break;
+    case kRecentFile1:
+    case kRecentFile2:
+    case kRecentFile3:
+    case kRecentFile4:
+      OpenRecent(id - kRecentFile1);
+      break;
     case kMove:
       ShowInformation(6, "Tolma");
       break;
     case kValues:
-      ShowValues();
+      if (CalibrationMeasured()) ShowValues();
       break;
     case kHistogram:
+      if (!CalibrationMeasured()) break;
       DrawHistogramPanel(p);
+      histogramOpen_ = true;
+      window_.SetStatusText("Histogram: its \xC3\x97 box (or any repaint) brings the picture back");
       break;
     case kProbeCursor:
       ProbeCursorCommand(p, tools_);
+      ShowToolHint();
       break;
     case kCorrectX:
       CorrectXCommand(p, tools_);
+      ShowToolHint();
       break;
     case kSubstituteLine:
       SubstituteLineCommand(p, tools_);
+      ShowToolHint();
       break;
     case kEnhancedDecoding:
       p.enhancedDecoding = !p.enhancedDecoding;
       p.updateMenuState();
       break;
     case kHelp:
-      ShowInformation(8, "Help");
+      window_.ShowMessage(HelpText(platform::ProgramPath()), "Help", MessageIcon::None,
+                          MessageButtons::Ok);
       break;
     case kInfo:
-      ShowInformation(9, "Tolma");
+      window_.ShowMessage(InfoText(), "Tolma", MessageIcon::None, MessageButtons::Ok);
       break;
     case kCopyright:
       window_.ShowMessage(kCopyrightText, "Copyright", MessageIcon::None, MessageButtons::Ok);
@@ -265,21 +387,36 @@ void MainWindow::ChooseWaveInput() {
   r.pathMustExist = true;
   r.fileMustExist = true;
   const std::optional<std::string> name = window_.ChooseFile(r);
-  if (!name) return;
-  program_->run.status.waveFileName = *name;
-  acquisition::CheckWaveInput(*program_);
+  if (name) Open(*name);
+}
+
+void MainWindow::Open(const std::string& path) {
+  const std::string words = OpenRecording(*program_, converted_, path);
+  if (program_->run.waveInputReady != 0) recent_.Add(path);
+  RefreshMenu();
+  window_.SetStatusText(words);
+}
+
+void MainWindow::OpenRecent(int index) {
+  const std::vector<std::string>& names = recent_.names();
+  if (index >= 0 && static_cast<size_t>(index) < names.size())
+    Open(names[static_cast<size_t>(index)]);
 }
 
 // A recording that ends without a single line gets a hint instead of a
 // silent grey window.
 void MainWindow::StartProcessing() {
   acquisition::Program& p = *program_;
-  if (acquisition::DecodeWaveFile(p) != acquisition::FileRunEnd::EndOfFile) return;
+  acquisition::SizeBlockForRecording(p);
+  window_.SetStatusText("Decoding " + p.run.status.waveFileName + " \xE2\x80\xA6");
+  const acquisition::FileRunEnd end = acquisition::DecodeWaveFile(p);
+  window_.SetStatusText(FileRunWords(p, end));
+  if (end != acquisition::FileRunEnd::EndOfFile) return;
   if (p.picture.pictureValid != 0) return;
   std::error_code ec;
   const std::string folder = std::filesystem::current_path(ec).string();
-  window_.ShowMessage(NoLineText(p.run.status.waveFileName, folder), p.run.status.waveFileName,
-                      MessageIcon::Exclamation, MessageButtons::Ok);
+  window_.ShowMessage(NoLineText(p.run.status.waveFileName, folder, p.enhancedDecoding),
+                      p.run.status.waveFileName, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void MainWindow::OpenParametersDialog() {
@@ -288,12 +425,25 @@ void MainWindow::OpenParametersDialog() {
                                   p.settings.bitmapKBytes, [this](bool enabled) {
                                     window_.SetPopupEnabled({1, 5}, enabled);
                                   });
-  window_.RunModalDialog(resources::ParametersDialogTemplate(), dialog);
+  const config::ParameterSet before = p.parameters;
+  const config::PresetSelection selection = p.presetSelection;
+  if (window_.RunModalDialog(resources::ParametersDialogTemplate(), dialog) ==
+      config::ParametersDialog::kCancelled) {
+    p.parameters = before;
+    p.presetSelection = selection;
+    p.updateMenuState();  // Start at Subcarrier follows AM or FM again
+  }
 }
 
 void MainWindow::ShowInformation(int stringId, const char* caption) {
   window_.ShowMessage(resources::LoadString(stringId), caption, MessageIcon::None,
                       MessageButtons::Ok);
+}
+
+bool MainWindow::CalibrationMeasured() {
+  if (program_->picture.calibValid != 0) return true;
+  window_.ShowMessage(kNoCalibration, "Calibrate", MessageIcon::None, MessageButtons::Ok);
+  return false;
 }
 
 void MainWindow::ShowValues() {

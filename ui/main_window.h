@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "acquisition/program.h"
+#include "conversion/in_memory_wave.h"
 #include "platform/events.h"
 #include "platform/window.h"
 #include "ui/picture_view.h"
+#include "ui/recent_files.h"
 #include "ui/tool_state.h"
 
 namespace tolma::ui {
@@ -38,6 +40,9 @@ class MainWindow : public platform::WindowEvents {
   void OnDoubleClick(platform::MouseButton button, int x, int y,
                      platform::KeyModifiers keys) override;
   void OnBufferFull(platform::WaveBuffer& buffer) override;
+  void OnScroll(platform::ScrollAxis axis, int position) override;
+  void OnWheel(int x, int y, int notches, platform::KeyModifiers keys) override;
+  void OnDropFile(const std::string& path) override;
 
   // Nothing until the window was created with a configuration.
   acquisition::Program* program() { return program_.get(); }
@@ -46,10 +51,15 @@ class MainWindow : public platform::WindowEvents {
   bool CreateWorkingState();
   void RunCommand(int id);
   void ChooseWaveInput();
+  void Open(const std::string& path);
+  void OpenRecent(int index);
+  void RefreshMenu();
+  void ShowToolHint();
   void StartProcessing();
   void OpenParametersDialog();
   void ShowInformation(int stringId, const char* caption);
   void ShowValues();
+  bool CalibrationMeasured();
 
   platform::Window& window_;
   platform::WaveInput* waveInput_;
@@ -58,6 +68,11 @@ class MainWindow : public platform::WindowEvents {
   std::unique_ptr<acquisition::Program> program_;
   std::unique_ptr<PictureView> view_;
   ToolState tools_;
+  // A recording of another rate or format, converted for the file run.
+  conversion::InMemoryWave converted_;
+  RecentFiles recent_{"tolma.recent"};
+  bool histogramOpen_ = false;
+  bool toolHintShown_ = false;
 };
 
 }  // namespace tolma::ui

@@ -29,16 +29,26 @@ void Popups(platform::Window& w, std::initializer_list<int> positions, bool enab
   for (int p : positions) w.SetPopupEnabled({p}, enabled);
 }
 
+// Zooming and moving change only the view: the arriving picture can be
+// looked at whole during every run.
+void ViewDuringRun(platform::Window& w) {
+  Popups(w, {kZoomMenu}, true);
+  Items(w, {kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kZoomX2, kFitWidth}, true);
+  Items(w, {kMove}, false);
+}
+
 void FileRun(platform::Window& w) {
   Popups(w, {kFileMenu}, true);
-  Popups(w, {kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu}, false);
+  Popups(w, {kRecordingMenu, kEditMenu, kBitmapMenu, kCalibrateMenu, kInfoMenu}, false);
+  ViewDuringRun(w);
   Items(w, {kWaveInputFile, kParameters, kStartProcessing, kExit}, false);
   Items(w, {kStopProcessing}, true);
 }
 
 void OtherRun(platform::Window& w) {
-  Popups(w, {kFileMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu}, false);
+  Popups(w, {kFileMenu, kEditMenu, kBitmapMenu, kCalibrateMenu, kInfoMenu}, false);
   Popups(w, {kRecordingMenu}, true);
+  ViewDuringRun(w);
   Items(w, {kRecordingParameters, kPictureAndWaveFile, kPicture, kTest, kFmTuning}, false);
   Items(w, {kStop}, true);
   w.SetPopupEnabled(kStartAtSubcarrierPopup, false);
@@ -59,7 +69,8 @@ void Idle(acquisition::Program& program) {
   Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);
   w.SetPopupEnabled(kStartAtSubcarrierPopup, program.parameters.fmMode == 0);
   w.SetPopupEnabled(kStartAtStartTonePopup, true);
-  Items(w, {kSaveAs, kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kMove, kZoomX2}, picture);
+  Items(w, {kSaveAs, kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kMove, kZoomX2, kFitWidth},
+        picture);
   if (picture) {
     w.SetMenuItemEnabled(kProbeCursor, true);
     w.SetMenuItemChecked(kProbeCursor, program.view.probeMode != 0);
@@ -69,7 +80,8 @@ void Idle(acquisition::Program& program) {
     program.view.probeMode = 0;
   }
   Items(w, {kCorrectX, kSubstituteLine}, picture && program.view.probeMode == 0);
-  Items(w, {kValues, kHistogram}, program.picture.calibValid != 0);
+  // Without calibration values they say how to have them.
+  Items(w, {kValues, kHistogram}, picture || program.picture.calibValid != 0);
   w.SetCursor(platform::Cursor::Arrow);
   program.view.cursorState = 0;
 }

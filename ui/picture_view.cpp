@@ -5,6 +5,7 @@
 #include "picture/view.h"
 #include "platform/pens.h"
 #include "resources/command_id.h"
+#include "ui/view_navigation.h"
 
 namespace tolma::ui {
 namespace {
@@ -41,6 +42,9 @@ void PictureView::OnSize(int width, int height) {
 void PictureView::Paint(platform::Canvas& canvas) {
   const picture::ViewState& v = program_.view;
   const picture::PictureStore& p = program_.picture;
+  // Every change of the view ends in a repaint: the scroll bars follow it here.
+  const auto [across, down] = ScrollBarsOf(v, p);
+  program_.window.SetScrollBars(across, down);
   canvas.SelectPen(platform::kPenGrey);
   canvas.SelectBrush(platform::kBrushGrey);
   if (v.destWidth < v.clientWidth) canvas.Rectangle(v.destWidth, 0, v.clientWidth, v.clientHeight);
@@ -61,15 +65,14 @@ void PictureView::Paint(platform::Canvas& canvas) {
   // Reducing a large picture takes a moment; the wait cursor says so.
   const bool reduced = program_.settings.zoomMode != 0 && (v.zoomX < 1.0f || v.zoomY < 1.0f);
   if (reduced) program_.window.SetCursor(platform::Cursor::Wait);
-  canvas.DrawBitmap(dest, v.srcX, v.srcY, TruncInt16(v.destWidth / static_cast<double>(v.zoomX)),
-                    TruncInt16(v.destHeight / static_cast<double>(v.zoomY)),
-                    acquisition::BitmapOf(p));
+  canvas.DrawBitmap(dest, v.srcX, v.srcY, ColumnsShown(v), RowsShown(v), acquisition::BitmapOf(p));
   if (reduced) ShowCursor();
 }
 
+// Dragging and zooming only move the view, so they work during runs too:
+// the whole of an arriving picture can be looked at.
 void PictureView::OnMouseMove(int x, int y, bool rightButtonHeld) {
   ShowCursor();
-  if (program_.run.status.runMode != 0) return;
   picture::ViewState& v = program_.view;
   if (rightButtonHeld) {
     // Each move is measured from the anchor, so the picture follows the mouse.
@@ -89,7 +92,6 @@ void PictureView::OnMouseMove(int x, int y, bool rightButtonHeld) {
 
 void PictureView::OnDoubleClick(platform::MouseButton button, int x, int y,
                                 platform::KeyModifiers keys) {
-  if (program_.run.status.runMode != 0) return;
   picture::ViewState& v = program_.view;
   const int16_t zoomMode = program_.settings.zoomMode;
   v.anchorMouseX = static_cast<int16_t>(x);
@@ -121,10 +123,12 @@ void PictureView::OnDoubleClick(platform::MouseButton button, int x, int y,
   picture::UpdateView(v, program_.picture, zoomMode);
   v.anchorCentreX = v.centreX;
   v.anchorCentreY = v.centreY;
+  program_.window.Invalidate(nullptr);
+  // A run keeps its cursor and its menu; the probe is off during runs anyway.
+  if (program_.run.status.runMode != 0) return;
   v.probeMode = 0;
   v.cursorState = 0;
   program_.updateMenuState();
-  program_.window.Invalidate(nullptr);
 }
 
 void PictureView::ZoomCommand(int id) {

@@ -6,6 +6,7 @@
 #include "acquisition/signal_found.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/station/station_report.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/station/unsaved_pictures.h"
 #include "acquisition/wave_file.h"
 
@@ -111,14 +112,18 @@ void KeepOrReject(Program& program) {
                      .wave = {},
                      .failures = {},
                      .firstSyncSample = {},
-                     .clockErrorPpm = {}};
+                     .clockErrorPpm = {},
+                     .fax = {}};
   const SignalFound found = FoundSignal(program);
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
+  event.fax = found.fax;
   SaveBitmap(program, keep, event);
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;
   program.window.SetTitle(EndTitle(stamp, event));
+  run.lastPictureWords = EndWords(event);
+  program.window.SetStatusText(run.lastPictureWords);
   TellStation(program, StationEventLine(event));
 }
 

@@ -17,6 +17,7 @@ class HeadlessDialog : public DialogControls {
   void SetText(int id, std::string_view text) override;
   std::string GetText(int id) override;
   void SetCheck(int id, bool checked) override { checks[id] = checked; }
+  void ShowControl(int id, bool visible) override { shown[id] = visible; }
   void EndDialog(int result) override;
 
   // What a person does: type into an edit, or press a button or check box.
@@ -25,6 +26,7 @@ class HeadlessDialog : public DialogControls {
 
   std::map<int, std::string> texts;
   std::map<int, bool> checks;
+  std::map<int, bool> shown;
   bool ended = false;
   int result = 0;
 

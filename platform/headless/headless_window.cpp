@@ -8,6 +8,13 @@ void HeadlessWindow::SetTitle(std::string_view text) {
   if (onTitle) onTitle(title);
 }
 
+// A text shown again and again (the level while waiting) is one entry.
+void HeadlessWindow::SetStatusText(std::string_view text) {
+  if (text == statusText) return;
+  statusText.assign(text);
+  if (keepTitles) statusTexts.push_back(statusText);
+}
+
 MessageAnswer HeadlessWindow::ShowMessage(std::string_view text,
                                           std::optional<std::string_view> caption, MessageIcon icon,
                                           MessageButtons buttons) {

@@ -34,6 +34,11 @@ class HeadlessWindow : public Window {
       : canvas(canvasWidth, canvasHeight) {}
 
   void SetTitle(std::string_view text) override;
+  void SetStatusText(std::string_view text) override;
+  void SetScrollBars(const ScrollBar& h, const ScrollBar& v) override {
+    horizontalBar = h;
+    verticalBar = v;
+  }
   MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
                             MessageIcon icon, MessageButtons buttons) override;
   void SetMenuItemEnabled(int id, bool enabled) override;
@@ -45,6 +50,8 @@ class HeadlessWindow : public Window {
     popupEnabled[path] = enabled;
   }
   void DrawMenuBar() override { ++menuBarDraws; }
+  void SetMenuItemText(int id, std::string_view text) override { menuText[id] = text; }
+  void SetMenuItemVisible(int id, bool visible) override { menuVisible[id] = visible; }
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
   int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
@@ -79,11 +86,18 @@ class HeadlessWindow : public Window {
   // Every title set, for tests; a station that runs for days turns it off.
   bool keepTitles = true;
   std::vector<std::string> titles;
+  // The status bar's text and, with keepTitles, every one it showed.
+  std::string statusText;
+  std::vector<std::string> statusTexts;
+  ScrollBar horizontalBar;
+  ScrollBar verticalBar;
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileRequests;
   std::map<int, bool> menuEnabled;
   std::map<int, bool> menuChecked;
   std::map<std::vector<int>, bool> popupEnabled;
+  std::map<int, std::string> menuText;
+  std::map<int, bool> menuVisible;
   int menuBarDraws = 0;
   int invalidations = 0;
   Cursor cursor = Cursor::Arrow;

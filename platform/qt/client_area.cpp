@@ -1,14 +1,36 @@
 #include "platform/qt/client_area.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include "platform/qt/qt_canvas.h"
 
 namespace tolma::platform::qt {
+namespace {
+
+KeyModifiers KeysOf(Qt::KeyboardModifiers m) {
+  return KeyModifiers{(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0};
+}
+
+// The first local file among what is dragged; an empty name for anything else.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+}  // namespace
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent), backing_(1, 1, QImage::Format_RGB32) {
   backing_.fill(Qt::white);
@@ -16,6 +38,7 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent), backing_(1, 1, QImage
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
 }
 
 void ClientArea::MarkStale(const QRect& area) {
@@ -104,9 +127,30 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   const MouseButton button =
       event->button() == Qt::LeftButton ? MouseButton::Left : MouseButton::Right;
-  const KeyModifiers keys{(event->modifiers() & Qt::ControlModifier) != 0,
-                          (event->modifiers() & Qt::ShiftModifier) != 0};
-  handler_->OnDoubleClick(button, p.x(), p.y(), keys);
+  handler_->OnDoubleClick(button, p.x(), p.y(), KeysOf(event->modifiers()));
+}
+
+// A notch is 120 eighths of a degree; touchpads send parts of one, which
+// add up until a whole notch has turned.
+void ClientArea::wheelEvent(QWheelEvent* event) {
+  wheelEighths_ += event->angleDelta().y();
+  const int notches = wheelEighths_ / 120;
+  wheelEighths_ -= notches * 120;
+  event->accept();
+  if (notches == 0 || handler_ == nullptr) return;
+  const QPoint p = event->position().toPoint();
+  handler_->OnWheel(p.x(), p.y(), notches, KeysOf(event->modifiers()));
+}
+
+void ClientArea::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ClientArea::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  if (handler_ != nullptr) handler_->OnDropFile(QFile::encodeName(file).toStdString());
 }
 
 }  // namespace tolma::platform::qt

@@ -31,6 +31,9 @@ class ClientArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs draw on the backing image clipped to area; a draw that starts while
@@ -41,6 +44,7 @@ class ClientArea : public QWidget {
   QImage backing_;
   QRegion stale_;
   QPainter* painter_ = nullptr;
+  int wheelEighths_ = 0;
 };
 
 }  // namespace tolma::platform::qt

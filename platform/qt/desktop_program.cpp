@@ -44,10 +44,15 @@ ScreenAreas Screen() {
 
 // The frame's size is known only once the window system has framed the
 // window, so the placement is made again right after showing.
-void Place(MainFrame& frame, const PlacementRule& place) {
+void Place(QtWindow& window, const PlacementRule& place) {
+  MainFrame& frame = window.frame();
   const Margins manager = ManagerFrame(frame);
+  const Margins parts = window.ClientMargins();
   Margins around = manager;
-  around.top += frame.menuBar()->sizeHint().height();
+  around.left += parts.left;
+  around.top += parts.top;
+  around.right += parts.right;
+  around.bottom += parts.bottom;
   const Rect outer = place(Screen(), around);
   frame.setGeometry(outer.left + manager.left, outer.top + manager.top,
                     outer.right - outer.left - manager.left - manager.right,
@@ -135,11 +140,11 @@ int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
   // The handler may have closed the window while creating its state: the
   // program could not start.
   if (window.destroyed()) return kClosedWhileCreating;
-  Place(window.frame(), place);
+  Place(window, place);
   window.frame().show();
   WhenExposed(window.frame(), [&window, &place, &handler] {
     if (window.destroyed()) return;
-    Place(window.frame(), place);
+    Place(window, place);
     handler->OnShown();
   });
   const int code = QApplication::exec();

@@ -1,8 +1,13 @@
 #include "platform/qt/qt_window.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
+#include <QGridLayout>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QSignalBlocker>
+#include <QStatusBar>
 
 #include "platform/qt/cursors.h"
 #include "platform/qt/file_dialog.h"
@@ -13,9 +18,40 @@
 
 namespace tolma::platform::qt {
 
-QtWindow::QtWindow() : client_(new ClientArea(&frame_)) {
+namespace {
+
+// The scroll bars stay in place when there is nothing to scroll, so that the
+// client area keeps its size as pictures come and go.
+QScrollBar* AddScrollBar(QGridLayout& grid, Qt::Orientation orientation, int row, int column) {
+  auto* bar = new QScrollBar(orientation);
+  bar->setEnabled(false);
+  grid.addWidget(bar, row, column);
+  return bar;
+}
+
+}  // namespace
+
+QtWindow::QtWindow() {
   frame_.setObjectName(QStringLiteral("Einfach"));
-  frame_.setCentralWidget(client_);
+  auto* central = new QWidget(&frame_);
+  auto* grid = new QGridLayout(central);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  client_ = new ClientArea(central);
+  grid->addWidget(client_, 0, 0);
+  vertical_ = AddScrollBar(*grid, Qt::Vertical, 0, 1);
+  horizontal_ = AddScrollBar(*grid, Qt::Horizontal, 1, 0);
+  frame_.setCentralWidget(central);
+  status_ = new QLabel(&frame_);
+  status_->setObjectName(QStringLiteral("status"));
+  frame_.statusBar()->addWidget(status_, 1);
+  frame_.statusBar()->setSizeGripEnabled(false);
+  for (const ScrollAxis axis : {ScrollAxis::Horizontal, ScrollAxis::Vertical}) {
+    // Only what the user does is told: the program's own changes move no view.
+    QObject::connect(&scrollBar(axis), &QScrollBar::actionTriggered, &frame_, [this, axis] {
+      if (handler_ != nullptr) handler_->OnScroll(axis, scrollBar(axis).sliderPosition());
+    });
+  }
   // The menu bar belongs to the window, so that the client area is where it is placed.
   frame_.menuBar()->setNativeMenuBar(false);
   frame_.setWindowIcon(SatelliteIcon());
@@ -65,6 +101,29 @@ void QtWindow::SetTitle(std::string_view text) {
   frame_.setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+void QtWindow::SetStatusText(std::string_view text) {
+  status_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QtWindow::SetScrollBars(const ScrollBar& horizontal, const ScrollBar& vertical) {
+  for (const ScrollAxis axis : {ScrollAxis::Horizontal, ScrollAxis::Vertical}) {
+    const ScrollBar& b = axis == ScrollAxis::Horizontal ? horizontal : vertical;
+    QScrollBar& bar = scrollBar(axis);
+    const QSignalBlocker quiet(bar);
+    const int last = std::max(b.range - b.page, 0);
+    bar.setRange(0, last);
+    bar.setPageStep(std::max(b.page, 1));
+    bar.setSingleStep(std::max(b.page / 10, 1));
+    bar.setValue(b.position);
+    bar.setEnabled(last > 0);
+  }
+}
+
+Margins QtWindow::ClientMargins() const {
+  return Margins{0, frame_.menuBar()->sizeHint().height(), vertical_->sizeHint().width(),
+                 horizontal_->sizeHint().height() + frame_.statusBar()->sizeHint().height()};
+}
+
 MessageAnswer QtWindow::ShowMessage(std::string_view text, std::optional<std::string_view> caption,
                                     MessageIcon icon, MessageButtons buttons) {
   return ShowMessageBox(&frame_, text, caption, icon, buttons);
@@ -86,6 +145,19 @@ void QtWindow::SetPopupEnabled(const std::vector<int>& path, bool enabled) {
 
 // Menu changes show at once in Qt; there is nothing to redraw.
 void QtWindow::DrawMenuBar() {}
+
+void QtWindow::SetMenuItemText(int id, std::string_view text) {
+  const auto found = menu_.commands.find(id);
+  if (found == menu_.commands.end()) return;
+  // A file's name is shown as it is: no '&' in it makes a mnemonic.
+  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  found->second->setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+void QtWindow::SetMenuItemVisible(int id, bool visible) {
+  const auto found = menu_.commands.find(id);
+  if (found != menu_.commands.end()) found->second->setVisible(visible);
+}
 
 void QtWindow::Invalidate(const Rect* rect) {
   if (rect == nullptr) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QLabel>
+#include <QScrollBar>
+
+#include "base/rect.h"
 #include "platform/buffer_full_queue.h"
 #include "platform/events.h"
 #include "platform/qt/client_area.h"
@@ -25,6 +29,8 @@ class QtWindow : public Window {
   bool destroyed() const { return destroyed_; }
 
   void SetTitle(std::string_view text) override;
+  void SetStatusText(std::string_view text) override;
+  void SetScrollBars(const ScrollBar& horizontal, const ScrollBar& vertical) override;
   MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
                             MessageIcon icon, MessageButtons buttons) override;
   void SetMenuItemEnabled(int id, bool enabled) override;
@@ -34,6 +40,8 @@ class QtWindow : public Window {
   void SetMenuItemChecked(int id, bool checked) override;
   void SetPopupEnabled(const std::vector<int>& path, bool enabled) override;
   void DrawMenuBar() override;
+  void SetMenuItemText(int id, std::string_view text) override;
+  void SetMenuItemVisible(int id, bool visible) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
   void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
   int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
@@ -46,13 +54,23 @@ class QtWindow : public Window {
   MainFrame& frame() { return frame_; }
   ClientArea& client() { return *client_; }
   const BuiltMenu& menu() const { return menu_; }
+  QLabel& statusLabel() { return *status_; }
+  QScrollBar& scrollBar(ScrollAxis axis) {
+    return axis == ScrollAxis::Horizontal ? *horizontal_ : *vertical_;
+  }
+  // How far the frame's own parts (menu bar, scroll bars, status bar) reach
+  // beyond the client area.
+  Margins ClientMargins() const;
 
  private:
   bool AllowClose();
   void DeliverBufferFull();
 
   MainFrame frame_;
-  ClientArea* client_;  // owned by frame_
+  ClientArea* client_;  // owned by frame_, as are the scroll bars and the status label
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+  QLabel* status_;
   BuiltMenu menu_;
   WindowEvents* handler_ = nullptr;
   bool closingByProgram_ = false;

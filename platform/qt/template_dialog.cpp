@@ -48,6 +48,7 @@ TemplateDialog::TemplateDialog(QWidget* owner, QPoint clientOrigin,
     QWidget* widget = AddControl(c);
     widget->setGeometry(FittedGeometry(c, *widget, units_.ToPixels(c.x, c.y, c.width, c.height)));
     if (c.hidden) widget->hide();
+    if (!c.tip.empty()) widget->setToolTip(FromUtf8(c.tip));
     if (c.id >= 0) controls_[c.id] = widget;
   }
 }
@@ -142,6 +143,10 @@ std::string TemplateDialog::GetText(int id) {
 
 void TemplateDialog::SetCheck(int id, bool checked) {
   if (auto* box = qobject_cast<QCheckBox*>(ControlWidget(id))) box->setChecked(checked);
+}
+
+void TemplateDialog::ShowControl(int id, bool shown) {
+  if (QWidget* widget = ControlWidget(id)) widget->setVisible(shown);
 }
 
 void TemplateDialog::EndDialog(int result) {

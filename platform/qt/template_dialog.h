@@ -27,6 +27,7 @@ class TemplateDialog : public QDialog, public DialogControls {
   void SetText(int id, std::string_view text) override;
   std::string GetText(int id) override;
   void SetCheck(int id, bool checked) override;
+  void ShowControl(int id, bool shown) override;
   void EndDialog(int result) override;
 
   const DialogUnits& units() const { return units_; }

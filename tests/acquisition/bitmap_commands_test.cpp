@@ -139,10 +139,12 @@ TEST_F(BitmapCommands, SavedPictureLoadsBackAsTheSamePictureAndBytes) {
     s.run.status.waveFileName = "rec/PASS1.wav";
     s.view.cursorState = 2;
     Cursor cursorAtResult = Cursor::Arrow;
+    const std::string path = File("p" + std::to_string(c.bits) + ".bmp");
+    std::vector<uint8_t> fileAtResult;
     saver.window.onMessage = [&](const HeadlessWindow::Message&) {
       cursorAtResult = saver.window.cursor;
+      fileAtResult = test::ReadBytes(path);
     };
-    const std::string path = File("p" + std::to_string(c.bits) + ".bmp");
     saver.window.fileChoices.push_back(path);
     acquisition::SaveBitmapFile(s);
 
@@ -150,8 +152,9 @@ TEST_F(BitmapCommands, SavedPictureLoadsBackAsTheSamePictureAndBytes) {
     EXPECT_EQ(file, BitmapOf(s));
     ASSERT_EQ(saver.window.messages.size(), 1u);
     const HeadlessWindow::Message& result = saver.window.messages[0];
-    EXPECT_EQ(result.text, "Status 0, ymin=0, ymax=" + std::to_string(c.rows - 1) + ": " +
-                               std::to_string(c.rows) + " lines");
+    EXPECT_EQ(result.text, "Saved " + path + " (" + std::to_string(c.rows) + " lines)");
+    EXPECT_EQ(saver.window.statusText, result.text);
+    EXPECT_EQ(fileAtResult, file) << "the file is in place when the box says so";
     EXPECT_EQ(result.caption, "rec/PASS1.wav");
     EXPECT_EQ(result.icon, MessageIcon::None);
     EXPECT_EQ(cursorAtResult, Cursor::Wait);

@@ -2,12 +2,14 @@
 // menu command arms it and the window's buffer-full events drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "acquisition/live_station.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/wave_fixture.h"
 #include "engine/stand_by.h"
 #include "resources/command_id.h"
@@ -78,6 +80,47 @@ TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
             std::string::npos)
       << lines[1];
   EXPECT_TRUE(window.messages.empty());
+
+  // The status bar in plain words: waiting with the level, receiving with the
+  // line, and each saved picture kept beside the next waiting.
+  const auto shown = [&window](const std::string& start) {
+    std::vector<std::string> found;
+    for (const std::string& t : window.statusTexts)
+      if (t.rfind(start, 0) == 0) found.push_back(t);
+    return found;
+  };
+  const std::string dash = " \xE2\x80\x94 ";
+  EXPECT_FALSE(shown("Waiting for a satellite's subcarrier" + dash + "level ").empty());
+  EXPECT_FALSE(shown("Receiving APT" + dash + "line ").empty());
+  const std::vector<std::string> saved =
+      shown("Saved bmp/05231430.bmp and wav/05231430.wav" + dash);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_NE(saved.front().find(" lines, "), std::string::npos) << saved.front();
+  EXPECT_FALSE(shown(saved.front() + ". Waiting for a satellite's subcarrier").empty())
+      << "the saved picture stays in view until the next start";
+  EXPECT_FALSE(shown("Saved bmp/05231430-2.bmp and wav/05231430-2.wav" + dash).empty());
+  // The titles stay the detector figures they were.
+  EXPECT_NE(std::find_if(window.titles.begin(), window.titles.end(),
+                         [](const std::string& t) { return t.rfind("Stand-By Toggle=", 0) == 0; }),
+            window.titles.end());
+}
+
+// The signal as the status bar names it, from the parameters.
+TEST(StandByWindow, SignalWordsNameTheFaxByItsSpeedAndIoc) {
+  struct Case {
+    int16_t fmMode;
+    float lineLength;
+    int16_t pixelsPerLine;
+    const char* words;
+  };
+  for (const Case c : {Case{0, 1200, 2080, "APT"}, Case{1, 1200, 1810, "fax 120/576"},
+                       Case{1, 2400, 905, "fax 60/288"}}) {
+    config::ParameterSet p;
+    p.fmMode = c.fmMode;
+    p.lineLength = c.lineLength;
+    p.pixelsPerLine = c.pixelsPerLine;
+    EXPECT_EQ(acquisition::SignalWords(p), c.words);
+  }
 }
 
 }  // namespace

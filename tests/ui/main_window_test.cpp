@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquisition/wave_header.h"
+#include "resources/command_id.h"
 #include "resources/string_table.h"
 #include "support/decode_harness.h"
 #include "synth/apt_signal.h"
@@ -115,19 +116,18 @@ TEST_F(MainWindowTest, IdleMenuAfterStartHasNoPictureCommands) {
   EXPECT_TRUE((window_->popupEnabled[{1, 5}])) << "AM: Start at Subcarrier is enabled";
 }
 
+// What is no recording at all is refused with the program's message, and
+// the status bar says what the converter found.
 TEST_F(MainWindowTest, RefusedInputKeepsStartProcessingGrayed) {
   StartIn("ui-refused-input", Configuration());
-  const auto header = acquisition::BuildWaveHeader(1, 0);
-  std::vector<uint8_t> bytes(header.begin(), header.end());
-  bytes[24] = 0x22;  // 22050 Hz
-  bytes[25] = 0x56;
-  std::ofstream("wrong.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-  window_->fileChoices.push_back("wrong.wav");
+  std::ofstream("notes.wav", std::ios::binary) << std::string(200, 'x');
+  window_->fileChoices.push_back("notes.wav");
   main_->OnCommand(5);
   EXPECT_EQ(window_->messages.back().text, resources::LoadString(1));
   EXPECT_FALSE(window_->menuEnabled[20]);
   EXPECT_EQ(window_->fileRequests.back().title, "Open Wave Input");
+  EXPECT_EQ(window_->statusText.rfind("notes.wav: ", 0), 0u) << window_->statusText;
+  EXPECT_FALSE(window_->menuVisible[resources::kRecentFile1]) << "only what opened is recent";
 }
 
 // Silence decodes no line: the window says so and what to try, with the
@@ -148,18 +148,23 @@ TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
   ASSERT_EQ(window_->messages.size(), before + 1);
   const auto& hint = window_->messages.back();
   const std::string folder = std::filesystem::current_path().string();
-  EXPECT_EQ(hint.text, NoLineText("silence.wav", folder));
+  EXPECT_EQ(hint.text, NoLineText("silence.wav", folder, false));
   EXPECT_EQ(hint.caption, std::optional<std::string>("silence.wav"));
   EXPECT_EQ(hint.icon, platform::MessageIcon::Exclamation);
-  for (const std::string& advice : {std::string("Recording \xE2\x96\xB8 Manual Sync"),
-                                    "cd " + folder + " && tolma --input silence.wav --realtime\n",
-                                    std::string("Edit \xE2\x96\xB8 Enhanced Decoding")}) {
+  for (const std::string& advice :
+       {std::string("Recording \xE2\x96\xB8 Manual Sync"),
+        "cd " + folder + " &&\n    tolma --input silence.wav --realtime\n",
+        std::string("Edit \xE2\x96\xB8 Enhanced Decoding")}) {
     EXPECT_NE(hint.text.find(advice), std::string::npos) << advice;
   }
   // The replay command pastes into a shell whatever the names hold.
-  EXPECT_NE(NoLineText("it's here.wav", "/tmp/a b")
-                .find("cd '/tmp/a b' && tolma --input 'it'\\''s here.wav' --realtime\n"),
+  EXPECT_NE(NoLineText("it's here.wav", "/tmp/a b", false)
+                .find("cd '/tmp/a b' &&\n    tolma --input 'it'\\''s here.wav' --realtime\n"),
             std::string::npos);
+  // With Enhanced Decoding on, it is not offered again.
+  const std::string enhanced = NoLineText("silence.wav", folder, true);
+  EXPECT_EQ(enhanced.find("then Start Processing again"), std::string::npos) << enhanced;
+  EXPECT_NE(enhanced.find("Enhanced Decoding was on"), std::string::npos) << enhanced;
 }
 
 // Edit > Enhanced Decoding is a checked item; the file runs set up while it
@@ -192,7 +197,7 @@ TEST_F(MainWindowTest, EnhancedDecodingChoosesTheDecoderOfTheFileRuns) {
 class FileRunInWindow : public UiFixture {
  protected:
   void SetUp() override {
-    if (!test::HaveShared()) GTEST_SKIP() << "../shared/golden is absent: no recording to decode";
+    TOLMA_NEED_SHARED("golden/apt-basic.wav");
     StartIn("ui-file-run", Configuration());
     window_->fileChoices.push_back((test::SharedDir() / "golden" / "apt-basic.wav").string());
     main_->OnCommand(5);

@@ -21,7 +21,10 @@ TEST_F(MenuStateTest, OtherRunLeavesOnlyTheRecordingMenu) {
   Update();
   EXPECT_FALSE((w().popupEnabled[{0}]));
   EXPECT_TRUE((w().popupEnabled[{1}]));
-  for (int popup : {2, 3, 4, 5, 6}) EXPECT_FALSE((w().popupEnabled[{popup}])) << popup;
+  for (int popup : {2, 3, 5, 6}) EXPECT_FALSE((w().popupEnabled[{popup}])) << popup;
+  // The arriving picture can be zoomed and fitted; the run goes on as it is.
+  EXPECT_TRUE((w().popupEnabled[{4}]));
+  for (int id : {11, 12, 13, 14, 16, 18, 19}) EXPECT_TRUE(w().menuEnabled[id]) << id;
   for (int id : {9, 21, 22, 23, 24}) EXPECT_FALSE(w().menuEnabled[id]) << id;
   EXPECT_TRUE(w().menuEnabled[29]);
   EXPECT_FALSE((w().popupEnabled[{1, 5}]));
@@ -46,15 +49,16 @@ TEST_F(MenuStateTest, IdleFollowsThePictureTheProbeAndTheMode) {
     Update();
     EXPECT_EQ(tools.correctXMode, 0) << "an armed tool is disarmed";
     EXPECT_EQ(tools.substituteStep, 0);
-    for (int id : {6, 11, 12, 13, 14, 16, 17, 18})
+    for (int id : {6, 11, 12, 13, 14, 16, 17, 18, 19})
       EXPECT_EQ(w().menuEnabled[id], c.pictureValid != 0);
     EXPECT_EQ(w().menuEnabled[55], c.pictureValid != 0);
     const bool probing = c.pictureValid != 0 && c.probeMode != 0;
     EXPECT_EQ(w().menuChecked[55], probing);
     EXPECT_EQ(p().view.probeMode != 0, probing) << "no picture: the probe goes off";
     EXPECT_EQ(w().menuEnabled[80], c.pictureValid != 0 && !probing);
-    EXPECT_EQ(w().menuEnabled[40], c.calibValid != 0);
-    EXPECT_EQ(w().menuEnabled[50], c.calibValid != 0);
+    // With a picture they can be chosen: without values they say how to have them.
+    EXPECT_EQ(w().menuEnabled[40], c.calibValid != 0 || c.pictureValid != 0);
+    EXPECT_EQ(w().menuEnabled[50], c.calibValid != 0 || c.pictureValid != 0);
     EXPECT_EQ((w().popupEnabled[{1, 5}]), c.fmMode == 0) << "Start at Subcarrier is AM only";
     EXPECT_TRUE(w().menuEnabled[7]);
     EXPECT_EQ(p().view.cursorState, 0);
