@@ -124,7 +124,7 @@ void SaveBitmapFile(Program& program) {
 
   platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
-    ShowFileError(program, "Save Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
+    ShowFileError(program, "Save Bitmap", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);
@@ -164,7 +164,7 @@ void LoadBitmapFile(Program& program) {
 
   platform::File file;
   if (const int code = file.Open(pic.bitmapFileName, platform::File::Mode::Read); code != 0) {
-    ShowFileError(program, "Load Bitmap %s: DOS Code %u", pic.bitmapFileName, code);
+    ShowFileError(program, "Load Bitmap", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);

@@ -25,22 +25,23 @@ using engine::RunWaiting;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-const char* OpenErrorText(int code) {
+constexpr const char* kSoundCard = "Sound card";
+
+// Why the sound card did not open, when the device itself said nothing.
+std::string OpenErrorText(int code) {
   switch (code) {
     case platform::kWaveInBadDeviceId:
-      return "waveInOpen: Bad Device ID";
+      return "The sound card cannot be opened: there is no such capture device";
     case platform::kWaveInAllocated:
-      return "waveInOpen: Allocated";
+      return "The sound card cannot be opened: another program is using it";
     case platform::kWaveInNoDriver:
-      return "waveInOpen: No Driver";
+      return "The sound card cannot be opened: the sound system cannot serve it";
     case platform::kWaveInNoMemory:
-      return "waveInOpen: No Memory";
+      return "The sound card cannot be opened: out of memory";
     case platform::kWaveInBadFormat:
-      return "waveInOpen: Bad Format";
-    case platform::kWaveInSync:
-      return "waveInOpen: Sync";
+      return "The sound card cannot capture mono PCM at 11025 Hz";
     default:
-      return nullptr;
+      return "The sound card cannot be opened (error " + std::to_string(code) + ")";
   }
 }
 
@@ -124,11 +125,12 @@ void ShowMonitor(Program& program) {
   ShowFmTuning(program);
 }
 
-void ReportDeviceResult(Program& program, int result, const char* caption) {
+void ReportDeviceResult(Program& program, int result, const char* what) {
   if (result == 0) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "Fehler Nr. %d", result);
-  program.window.ShowMessage(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+  std::string text = std::string("The sound card could not be ") + what;
+  const std::string why = program.waveInput->ErrorText();
+  text += why.empty() ? " (error " + std::to_string(result) + ")" : ": " + why;
+  program.window.ShowMessage(text, kSoundCard, MessageIcon::Stop, MessageButtons::Ok);
 }
 
 void StopCapture(Program& program) {
@@ -137,8 +139,8 @@ void StopCapture(Program& program) {
   if (s.Has(RunActive | RunStopped)) return;
   s.runMode = static_cast<uint16_t>(s.runMode | RunStopped);
   std::string title(resources::LoadString(18));
-  ReportDeviceResult(program, program.waveInput->Reset(), "waveInReset");
-  ReportDeviceResult(program, program.waveInput->Close(), "waveInClose");
+  ReportDeviceResult(program, program.waveInput->Reset(), "stopped");
+  ReportDeviceResult(program, program.waveInput->Close(), "closed");
   program.capture.open = false;
   if (s.Has(RunLiveDecode) || (s.Has(RunStandBy) && !s.Has(RunWaiting))) {
     program.decoding->FinishPicture(s);
@@ -189,16 +191,14 @@ int16_t OpenCapture(Program& program) {
     char text[128];
     std::snprintf(text, sizeof text, "There are %d recording devices, selection by --device NAME",
                   devices);
-    program.window.ShowMessage(text, "waveInGetNumDev", MessageIcon::None, MessageButtons::Ok);
+    program.window.ShowMessage(text, kSoundCard, MessageIcon::None, MessageButtons::Ok);
   }
   if (const int code = device->Open(s.bytesPerSample, program.window); code != 0) {
     s.runMode = 0;
-    if (const char* text = OpenErrorText(code)) {
-      // The open codes name no file or device; the device says which and why.
-      std::string shown = text;
-      if (const std::string why = device->ErrorText(); !why.empty()) shown += "\n" + why;
-      program.window.ShowMessage(shown, std::nullopt, MessageIcon::None, MessageButtons::Ok);
-    }
+    // The device names itself and says why in the system's words.
+    const std::string why = device->ErrorText();
+    program.window.ShowMessage(why.empty() ? OpenErrorText(code) : why, std::nullopt,
+                               MessageIcon::Stop, MessageButtons::Ok);
     return -1;
   }
   const uint32_t bytes = static_cast<uint32_t>(engine::kBlockSamples) * s.bytesPerSample;

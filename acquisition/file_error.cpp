@@ -1,12 +1,11 @@
 #include "acquisition/file_error.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace tolma::acquisition {
 
-void ShowFileError(Program& program, const char* format, const std::string& name, int code) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, name.c_str(), static_cast<unsigned>(code));
+void ShowFileError(Program& program, const char* what, const std::string& name, int code) {
+  const std::string text = std::string(what) + " " + name + ": " + std::strerror(code);
   program.window.ShowMessage(text, std::nullopt, platform::MessageIcon::Exclamation,
                              platform::MessageButtons::Ok);
 }

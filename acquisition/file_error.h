@@ -6,8 +6,8 @@
 
 namespace tolma::acquisition {
 
-// Tells that a file could not be opened, read or written: `format` holds the
-// file's name (%s) and the error number (%u), shown without a caption.
-void ShowFileError(Program& program, const char* format, const std::string& name, int code);
+// Tells that a file could not be opened, read or written, in the system's
+// words: "Wave Input pass.wav: No such file or directory", without a caption.
+void ShowFileError(Program& program, const char* what, const std::string& name, int code);
 
 }  // namespace tolma::acquisition

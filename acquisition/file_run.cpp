@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "acquisition/convert_block.h"
 #include "acquisition/decoder_choice.h"
 #include "acquisition/picture_block.h"
+#include "acquisition/start_tone_scan.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -44,20 +46,23 @@ FileRunEnd DecodeWaveFile(Program& program) {
   standBy.detectCount1 = 0;
   standBy.detectCount2 = 0;
   standBy.secondStartTone = 0;
+  // The automatic fax's width comes from the recording's own start tone.
+  if (program.automaticFax && program.automaticWidth) {
+    const std::optional<int> ioc = StartToneIoc(WaveInputPath(run), program.parameters);
+    standBy.secondStartTone = ioc == 288 ? 1 : 0;
+  }
   run.toggle = 0;
   status.runMode = RunActive;
 
   if (SetUpDecoding(program, status) != 0) {
     status.runMode = 0;
-    program.window.ShowMessage("case 20: SetUp", std::nullopt, MessageIcon::Stop,
-                               MessageButtons::Ok);
+    program.window.ShowMessage("Start Processing: the decoding could not be set up", std::nullopt,
+                               MessageIcon::Stop, MessageButtons::Ok);
     return FileRunEnd::SetUpFailed;
   }
   if (OpenWaveInput(program) != 0) {
     status.runMode = 0;
     program.decoding->FinishPicture(status);
-    program.window.ShowMessage("case 20: Input", std::nullopt, MessageIcon::Stop,
-                               MessageButtons::Ok);
     return FileRunEnd::InputFailed;
   }
   SetCursor(program, 1);

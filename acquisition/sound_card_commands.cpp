@@ -2,6 +2,7 @@
 
 #include "acquisition/capture.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/station/leftover_files.h"
 #include "acquisition/station/station_checks.h"
 #include "acquisition/wave_file.h"
 #include "engine/stand_by.h"
@@ -14,9 +15,15 @@ using engine::RunActive;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-void Fail(Program& program, const char* text) {
+// The run does not start; what failed (the sound card, the file) has
+// already said why.
+void Failed(Program& program) {
   program.run.status.runMode = 0;
   program.updateMenuState();
+}
+
+void Fail(Program& program, const std::string& text) {
+  Failed(program);
   program.window.ShowMessage(text, std::nullopt, MessageIcon::Stop, MessageButtons::Ok);
 }
 
@@ -37,8 +44,7 @@ void ResetForLiveRun(Program& program) {
   run.status.standBy.secondStartTone = 0;
 }
 
-void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWave,
-                  const char* failure) {
+void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWave) {
   RunState& run = program.run;
   if (saveBitmap) run.autoSaveBitmap = -1;
   if (saveWave) run.autoSaveWave = -1;
@@ -46,8 +52,9 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   // Before any audio: a station that could not keep what it receives is not armed.
   if (auto why = CheckStationFiles(program.station, saveBitmap, saveWave)) {
     run.autoSaveBitmap = run.autoSaveWave = 0;
-    return Fail(program, ("Stand-by cannot write " + *why).c_str());
+    return Fail(program, "Stand-by cannot write " + *why);
   }
+  FinishLeftovers(program);
   run.status.waveFileName.clear();
   run.waveInputReady = 0;
   run.status.runCount = 0;
@@ -56,7 +63,7 @@ void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWa
   run.outputFailed = false;
   program.decoder.ArmStandBy(startTone, run.status);
   run.status.runMode = RunActive;
-  if (OpenCapture(program) != 0) return Fail(program, failure);
+  if (OpenCapture(program) != 0) return Failed(program);
   Started(program, startTone ? engine::kWaitingForStartTone : engine::kWaitingForSubcarrier);
   run.status.standBy.standByTitleHold = 0;
   program.window.SetMenuItemEnabled(resources::kActive, true);
@@ -81,15 +88,15 @@ void PictureAndWaveFile(Program& program) {
   run.status.waveFileName = name.value_or("temp.wav");
   if (!name) return;
   run.status.runMode = RunActive;
-  if (OpenWaveOutput(program) != 0) return Fail(program, "case 21: Output");
+  if (OpenWaveOutput(program) != 0) return Failed(program);
   if (SetUpDecoding(program, run.status) != 0) {
     run.fileHandle.Close();
-    return Fail(program, "case 21: SetUp");
+    return Fail(program, "Picture & Wave File: the decoding could not be set up");
   }
   if (OpenCapture(program) != 0) {
     run.fileHandle.Close();
     program.decoding->FinishPicture(run.status);
-    return Fail(program, "case 21: Record");
+    return Failed(program);
   }
   Started(program, RunActive | engine::RunLiveDecode | engine::RunRecordWave);
 }
@@ -98,32 +105,33 @@ void LivePicture(Program& program) {
   ResetForLiveRun(program);
   program.run.status.waveFileName.clear();
   program.run.status.runMode = RunActive;
-  if (SetUpDecoding(program, program.run.status) != 0) return Fail(program, "case 22: SetUp");
+  if (SetUpDecoding(program, program.run.status) != 0)
+    return Fail(program, "Picture: the decoding could not be set up");
   if (OpenCapture(program) != 0) {
     program.decoding->FinishPicture(program.run.status);
-    return Fail(program, "case 22: Record");
+    return Failed(program);
   }
   Started(program, RunActive | engine::RunLiveDecode);
 }
 
 void LevelTest(Program& program) {
   program.run.status.runMode = RunActive;
-  if (OpenCapture(program) != 0) return Fail(program, "case 23: Record");
+  if (OpenCapture(program) != 0) return Failed(program);
   Started(program, RunActive | engine::RunLevelTest);
 }
 
 void FmTuning(Program& program) {
   program.run.status.runMode = RunActive;
-  if (OpenCapture(program) != 0) return Fail(program, "case 24: Record");
+  if (OpenCapture(program) != 0) return Failed(program);
   Started(program, RunActive | engine::RunFmTuning);
 }
 
 void StartAtSubcarrier(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, false, saveBitmap, saveWave, "case 63: Record");
+  StartStandBy(program, false, saveBitmap, saveWave);
 }
 
 void StartAtStartTone(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, true, saveBitmap, saveWave, "case 64: Record");
+  StartStandBy(program, true, saveBitmap, saveWave);
 }
 
 void ForceActive(Program& program) {

@@ -40,18 +40,18 @@ bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format
   return false;
 }
 
+}  // namespace
+
 const std::string& WaveInputPath(const RunState& run) {
   return run.waveInputPath.empty() ? run.status.waveFileName : run.waveInputPath;
 }
-
-}  // namespace
 
 void CheckWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
   platform::File file;
   if (const int code = file.Open(WaveInputPath(run), platform::File::Mode::Read); code != 0) {
-    ShowFileError(program, "Wave Input %s: DOS Code %u", status.waveFileName, code);
+    ShowFileError(program, "Wave Input", status.waveFileName, code);
     status.waveDataBytes = 0;
     run.waveInputReady = 0;
     program.view.probeMode = 0;
@@ -83,7 +83,7 @@ void CheckWaveInput(Program& program) {
 int16_t OpenWaveInput(Program& program) {
   RunState& run = program.run;
   engine::RunStatus& status = run.status;
-  if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File %s: DOS Code %u",
+  if (!OpenRunFile(program, platform::File::Mode::Read, "Wave Input: Open File",
                    WaveInputPath(run))) {
     return -1;
   }
@@ -92,6 +92,9 @@ int16_t OpenWaveInput(Program& program) {
   status.bytesPerSample = HeaderBlockAlignment(run.waveHeader);
   if (status.bytesPerSample != 1 && status.bytesPerSample != 2) {
     run.fileHandle.Close();
+    status.runMode = 0;
+    program.window.ShowMessage(resources::LoadString(1), std::nullopt, MessageIcon::Stop,
+                               MessageButtons::Ok);
     return -1;
   }
   const double skip = static_cast<double>(status.bytesPerSample) * program.settings.fsCorrection *
@@ -156,7 +159,7 @@ int16_t OpenWaveOutput(Program& program) {
   const uint16_t bytesPerSample = program.parameters.audio16Bit != 0 ? 2 : 1;
   if (const int code = CreateRecording(run, name, bytesPerSample); code != 0) {
     run.status.runMode = 0;
-    ShowFileError(program, "Wave Output: Open File %s: DOS Code %u", name, code);
+    ShowFileError(program, "Wave Output: Open File", name, code);
     return -1;
   }
   return 0;
@@ -167,7 +170,7 @@ int FinishWaveOutput(Program& program) {
   engine::RunStatus& status = run.status;
   const std::string name = run.recordingName;
   const int error = CompleteRecording(run);
-  if (error != 0) ShowFileError(program, "Wave Output: Write File %s: DOS Code %u", name, error);
+  if (error != 0) ShowFileError(program, "Wave Output: Write File", name, error);
   // An automatic name is empty as a name and holds the picture's time stamp
   // MMDDHHMM from its fifth character on; a chosen name is shown whole.
   const std::string_view shown = status.waveFileName;

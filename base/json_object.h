@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -37,13 +38,7 @@ class JsonObject {
   // JSON has no infinity or NaN: they are written as null.
   JsonObject& Add(std::string_view key, double value) {
     Key(key);
-    if (!std::isfinite(value)) {
-      text_ += "null";
-      return *this;
-    }
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text_.append(digits, end);
+    Number(value);
     return *this;
   }
   JsonObject& Add(std::string_view key, bool value) {
@@ -58,6 +53,21 @@ class JsonObject {
     for (size_t i = 0; i < texts.size(); ++i) {
       if (i != 0) text_ += ',';
       Quote(texts[i]);
+    }
+    text_ += ']';
+    return *this;
+  }
+  // An array of number pairs ([lat, lon] and the like).
+  JsonObject& Add(std::string_view key, const std::vector<std::array<double, 2>>& pairs) {
+    Key(key);
+    text_ += '[';
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if (i != 0) text_ += ',';
+      text_ += '[';
+      Number(pairs[i][0]);
+      text_ += ',';
+      Number(pairs[i][1]);
+      text_ += ']';
     }
     text_ += ']';
     return *this;
@@ -81,6 +91,16 @@ class JsonObject {
     if (!text_.empty()) text_ += ',';
     Quote(key);
     text_ += ':';
+  }
+
+  void Number(double value) {
+    if (!std::isfinite(value)) {
+      text_ += "null";
+      return;
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
   }
 
   void Quote(std::string_view s) {

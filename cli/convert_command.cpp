@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/exit_codes.h"
+#include "cli/output_checks.h"
 #include "cli/standard_input.h"
 #include "cli/usage_error.h"
 #include "conversion/converted_file.h"
@@ -98,17 +99,22 @@ int RunConvert(const std::vector<std::string>& args) {
   if (const std::string error = ParseConvertOptions(args, o); !error.empty())
     return UsageError("convert", error);
   const std::string inputName = InputName(o.input);
-  platform::MemoryFile standardInput;
-  std::string inputPath = o.input;
-  if (o.input == kStandardInput) {
-    if (const std::string error = ReadStandardInput(standardInput); !error.empty()) {
-      std::fprintf(stderr, "tolma-cli convert: %s\n", error.c_str());
-      return kExitInput;
-    }
-    inputPath = standardInput.Path();
+  OpenedInput input;
+  if (const std::string error = input.Open(o.input); !error.empty()) {
+    std::fprintf(stderr, "tolma-cli convert: %s\n", error.c_str());
+    return kExitInput;
+  }
+  const std::vector<NamedOutput> outputs{{"the output", o.output}};
+  if (auto clash = OutputClash(outputs, {{inputName, input.Identity()}})) {
+    std::fprintf(stderr, "tolma-cli convert: %s; nothing written\n", clash->c_str());
+    return kExitUsage;
+  }
+  if (auto why = UnwritableOutput(outputs)) {
+    std::fprintf(stderr, "tolma-cli convert: %s\n", why->c_str());
+    return kExitOutput;
   }
   const conversion::ConversionResult r =
-      conversion::ConvertToFile(inputPath, o.output, o.conversion);
+      conversion::ConvertToFile(input.Path(), o.output, o.conversion);
   if (r.failure != conversion::ConversionFailure::None) {
     const std::string& named =
         r.failure == conversion::ConversionFailure::Output ? o.output : inputName;

@@ -51,7 +51,7 @@ std::optional<std::string> SharedOutput(const DecodeOptions& options) {
 int DecodeAndReport(const DecodeOptions& options, const Parameters& parameters,
                     const std::string& input, std::FILE* out, std::FILE* err, bool showProgress) {
   const DecodeResult result =
-      DecodeOne(options, parameters, input, BitmapPath(options, input), out, err, showProgress);
+      DecodeOne(options, parameters, input, BitmapPath(options, input), {out, err, showProgress});
   if (options.json) std::fprintf(out, "%s\n", DecodeResultJson(result).c_str());
   return ExitCodeOf(result.end);
 }
@@ -128,7 +128,8 @@ int RunDecode(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tolma-cli decode: %s\n", error->c_str());
     return kExitUsage;
   }
-  if (auto error = CheckAptOnlyOptions(options, parameters.parameters.fmMode != 0)) {
+  if (auto error =
+          CheckAptOnlyOptions(options, parameters.parameters.fmMode != 0 || options.automatic)) {
     return UsageError("decode", *error);
   }
   if (options.inputs.size() > 1) return DecodeBatch(options, parameters);

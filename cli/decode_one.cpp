@@ -1,10 +1,11 @@
 #include "cli/decode_one.h"
 
 #include <cstring>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "acquisition/decoder_choice.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
@@ -12,7 +13,9 @@
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
 #include "cli/convert_command.h"
+#include "cli/map_outputs.h"
 #include "cli/message_line.h"
+#include "cli/output_checks.h"
 #include "cli/picture_block_words.h"
 #include "cli/standard_input.h"
 #include "cli/trace_file.h"
@@ -28,11 +31,6 @@
 
 namespace tolma::cli {
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 // Prints progress in steps of ten percent of the blocks read.
 class Progress {
@@ -55,44 +53,91 @@ class Progress {
   int shown_ = 0;
 };
 
-// The file the run reads for one input: the input itself, or standard input
-// or the converted input held in memory (the file run seeks and sizes it).
+// The file the run reads for one input: the input opened once, or the
+// converted input held in memory (the file run seeks and sizes it).
 struct Source {
-  platform::MemoryFile standardInput;
+  OpenedInput opened;
   conversion::InMemoryWave converted;
   std::string path;
 };
 
-// Makes the source ready; how the decode ends when it cannot be, once err
-// has said why.
-std::optional<DecodeEnd> PrepareSource(const DecodeOptions& options, const std::string& input,
-                                       Source& source, std::FILE* err) {
-  const std::string name = InputName(input);
-  source.path = input;
-  if (input == kStandardInput) {
-    if (const std::string error = ReadStandardInput(source.standardInput); !error.empty()) {
-      std::fprintf(err, "tolma-cli: %s\n", error.c_str());
-      return DecodeEnd::InputRefused;
-    }
-    source.path = source.standardInput.Path();
+// One decode: what it reads and writes, where it prints, how it ended.
+struct DecodeJob {
+  const DecodeOptions& options;
+  std::string input;
+  std::string name;  // the input as messages name it
+  std::string bmpPath;
+  DecodeStreams streams;
+  DecodeResult result;
+};
+
+void Say(const DecodeJob& job, const std::string& text) {
+  std::fprintf(job.streams.err, "tolma-cli: %s\n", text.c_str());
+}
+
+// Every file the decode writes, in the order written.
+std::vector<NamedOutput> Outputs(const DecodeJob& job) {
+  const DecodeOptions& o = job.options;
+  std::vector<NamedOutput> outputs{{"the picture", job.bmpPath}};
+  if (o.pngOutput) outputs.push_back({"--png", *o.pngOutput});
+  if (o.falseColourOutput) outputs.push_back({"--false-colour", *o.falseColourOutput});
+  if (o.traceOutput) outputs.push_back({"--trace", *o.traceOutput});
+  return outputs;
+}
+
+// The recording and the configuration files: none of them may be written.
+std::vector<NamedInput> Inputs(const DecodeJob& job, const Source& source) {
+  std::vector<NamedInput> inputs{{job.name, source.opened.Identity()}};
+  for (const ParameterChange& c : job.options.changes) {
+    if (c.kind == ParameterChange::Kind::Config) inputs.push_back({c.text, std::nullopt});
   }
-  if (!options.resample) return std::nullopt;
+  return inputs;
+}
+
+// Refuses outputs that clash or cannot be written, before anything is decoded.
+bool OutputsReady(DecodeJob& job, const Source& source) {
+  const std::vector<NamedOutput> outputs = Outputs(job);
+  if (auto clash = OutputClash(outputs, Inputs(job, source))) {
+    std::fprintf(job.streams.err, "tolma-cli decode: %s; nothing written\n", clash->c_str());
+    job.result.end = DecodeEnd::OutputsRefused;
+    return false;
+  }
+  if (auto why = UnwritableOutput(outputs)) {
+    Say(job, *why);
+    job.result.end = DecodeEnd::OutputFailed;
+    return false;
+  }
+  return true;
+}
+
+// Makes the source ready; false, once err has said why, when it cannot be.
+bool PrepareSource(DecodeJob& job, Source& source) {
+  if (const std::string error = source.opened.Open(job.input); !error.empty()) {
+    Say(job, error);
+    job.result.end = DecodeEnd::InputRefused;
+    return false;
+  }
+  source.path = source.opened.Path();
+  if (!job.options.resample) return true;
   const conversion::ConversionResult r = source.converted.Convert(source.path, {});
   if (r.failure != conversion::ConversionFailure::None) {
-    std::fprintf(err, "tolma-cli: %s: %s\n", name.c_str(), r.message.c_str());
+    Say(job, job.name + ": " + r.message);
     switch (r.failure) {
       case conversion::ConversionFailure::Channel:
-        return DecodeEnd::ParametersRefused;
+        job.result.end = DecodeEnd::ParametersRefused;
+        break;
       case conversion::ConversionFailure::Output:
-        return DecodeEnd::OutputFailed;
+        job.result.end = DecodeEnd::OutputFailed;
+        break;
       default:
-        return DecodeEnd::InputRefused;
+        job.result.end = DecodeEnd::InputRefused;
     }
+    return false;
   }
   if (const std::string warning = ClippingWarning(r); !warning.empty())
-    std::fprintf(err, "tolma-cli: %s: %s\n", name.c_str(), warning.c_str());
+    Say(job, job.name + ": " + warning);
   source.path = source.converted.Path();
-  return std::nullopt;
+  return true;
 }
 
 struct InputHeader {
@@ -131,6 +176,7 @@ void FoundSignal(const acquisition::Program& program, DecodeResult& result) {
   const acquisition::SignalFound found = acquisition::FoundSignal(program);
   if (found.firstSyncSample) result.firstSyncSample = *found.firstSyncSample + skipped;
   result.clockErrorPpm = found.clockErrorPpm;
+  result.fax = found.fax;
 }
 
 // The note when the block filled before the recording ended.
@@ -146,25 +192,28 @@ std::string PictureFull(const acquisition::Program& program) {
                          program.picture.rowStride);
 }
 
-// The decode of one input by a program that stands ready.
-void DecodeInto(const DecodeOptions& options, const std::string& input, const std::string& bmpPath,
-                acquisition::Program& program, platform::headless::HeadlessWindow& window,
-                std::FILE* out, std::FILE* err, bool showProgress, DecodeResult& result) {
-  const std::string name = InputName(input);
+// Runs the file run of a program that stands ready; false when it made no
+// picture to write (err said why).
+bool DecodePicture(DecodeJob& job, acquisition::Program& program,
+                   platform::headless::HeadlessWindow& window) {
+  const DecodeOptions& options = job.options;
+  DecodeResult& result = job.result;
   acquisition::CheckWaveInput(program);
   if (program.run.waveInputReady == 0) {
     result.end = DecodeEnd::InputRefused;
-    return;
+    return false;
   }
-  Progress progress(program, err);
-  if (showProgress && !options.quiet) window.onDispatch = [&progress] { progress.Update(); };
+  Progress progress(program, job.streams.err);
+  if (job.streams.showProgress && !options.quiet) {
+    window.onDispatch = [&progress] { progress.Update(); };
+  }
   switch (acquisition::DecodeWaveFile(program)) {
     case acquisition::FileRunEnd::SetUpFailed:
       result.end = DecodeEnd::ParametersRefused;
-      return;
+      return false;
     case acquisition::FileRunEnd::InputFailed:
       result.end = DecodeEnd::InputRefused;
-      return;
+      return false;
     case acquisition::FileRunEnd::PictureFull:
       result.end = DecodeEnd::PictureFull;
       break;
@@ -174,67 +223,82 @@ void DecodeInto(const DecodeOptions& options, const std::string& input, const st
   FoundSignal(program, result);
   if (options.values) {
     result.values = acquisition::CalibrationValuesText(program);
-    if (!options.json) std::fprintf(out, "%s\n", result.values->c_str());
+    if (!options.json) std::fprintf(job.streams.out, "%s\n", result.values->c_str());
     if (program.parameters.genCalibValues == 0)
-      std::fprintf(err,
-                   "tolma-cli: the Peak Values are measured only with --set genCalibValues=1\n");
+      Say(job, "the Peak Values are measured only with --set genCalibValues=1");
   }
   if (program.picture.pictureValid == 0) {
-    std::fprintf(err,
-                 "tolma-cli: %s: no picture line was decoded (no line sync found); "
-                 "nothing written\n",
-                 name.c_str());
+    Say(job, job.name + ": no picture line was decoded (" +
+                 (options.automatic ? "no fax phasing found" : "no line sync found") +
+                 "); nothing written");
     result.end = DecodeEnd::NoPicture;
-    return;
+    return false;
   }
   result.lines = program.picture.linesInPicture;
-  if (SameFile(bmpPath, input)) {
-    std::fprintf(err,
-                 "tolma-cli: %s: the picture would overwrite the recording; name another "
-                 "output with -o\n",
-                 name.c_str());
-    result.end = DecodeEnd::OutputFailed;
-    return;
+  return true;
+}
+
+std::optional<std::string> Reason(std::optional<int> error) {
+  if (!error) return std::nullopt;
+  return std::strerror(*error);
+}
+
+// The picture's files in turn (BMP, PNG, false colour); the first that
+// fails ends the decode.
+bool WritePictures(DecodeJob& job, acquisition::Program& program) {
+  const DecodeOptions& options = job.options;
+  using Write = std::function<std::optional<std::string>(const std::string&)>;
+  const std::pair<std::optional<std::string>, Write> writers[] = {
+      {job.bmpPath,
+       [&program](const std::string& path) {
+         return Reason(picture::WriteBitmapFile(path, program.picture, program.bmpFileHeader));
+       }},
+      {options.pngOutput,
+       [&program](const std::string& path) {
+         return picture::WritePngFile(path, program.picture);
+       }},
+      {options.falseColourOutput,
+       [&program](const std::string& path) {
+         const bool northToSouth = program.parameters.northToSouth != 0;
+         return picture::WriteRgbPngFile(path,
+                                         enhanced::FalseColour(program.picture, northToSouth));
+       }},
+  };
+  for (const auto& [path, write] : writers) {
+    if (!path) continue;
+    if (const std::optional<std::string> error = write(*path)) {
+      Say(job, "cannot write " + *path + ": " + *error);
+      job.result.end = DecodeEnd::OutputFailed;
+      return false;
+    }
+    job.result.outputs.push_back(*path);
   }
-  if (auto code = picture::WriteBitmapFile(bmpPath, program.picture, program.bmpFileHeader)) {
-    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", bmpPath.c_str(), std::strerror(*code));
-    result.end = DecodeEnd::OutputFailed;
-    return;
-  }
-  result.outputs.push_back(bmpPath);
-  if (options.pngOutput) {
-    if (auto error = picture::WritePngFile(*options.pngOutput, program.picture)) {
-      std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.pngOutput->c_str(),
-                   error->c_str());
-      result.end = DecodeEnd::OutputFailed;
+  return true;
+}
+
+// The decode of one input by a program that stands ready.
+void DecodeInto(DecodeJob& job, acquisition::Program& program,
+                platform::headless::HeadlessWindow& window, const std::optional<MapSetUp>& map) {
+  if (!DecodePicture(job, program, window) || !WritePictures(job, program)) return;
+  if (map || job.options.map.chartArea) {
+    if (auto failed = WriteMapOutputs(job.options.map, map ? &*map : nullptr, program, job.result,
+                                      job.streams.err)) {
+      job.result.end = *failed;
       return;
     }
-    result.outputs.push_back(*options.pngOutput);
   }
-  if (options.falseColourOutput) {
-    const picture::RgbPicture colour =
-        enhanced::FalseColour(program.picture, program.parameters.northToSouth != 0);
-    if (auto error = picture::WriteRgbPngFile(*options.falseColourOutput, colour)) {
-      std::fprintf(err, "tolma-cli: cannot write %s: %s\n", options.falseColourOutput->c_str(),
-                   error->c_str());
-      result.end = DecodeEnd::OutputFailed;
-      return;
-    }
-    result.outputs.push_back(*options.falseColourOutput);
-  }
-  if (result.end == DecodeEnd::PictureFull)
-    std::fprintf(err, "tolma-cli: %s: %s\n", name.c_str(), PictureFull(program).c_str());
-  if (!options.quiet) {
-    std::fprintf(err, "tolma-cli: %d lines of %d pixels written to %s\n",
-                 program.picture.linesInPicture, program.picture.pictureWidth, bmpPath.c_str());
+  if (job.result.end == DecodeEnd::PictureFull) Say(job, job.name + ": " + PictureFull(program));
+  if (!job.options.quiet) {
+    std::fprintf(job.streams.err, "tolma-cli: %d lines of %d pixels written to %s\n",
+                 program.picture.linesInPicture, program.picture.pictureWidth, job.bmpPath.c_str());
   }
 }
 
 // The start-up settings of the run: the block holds the whole recording
 // unless --config or --set chose its size.
-std::optional<config::StartupSettings> RunSettings(const Parameters& parameters,
-                                                   const std::optional<InputHeader>& header,
-                                                   const std::string& input, std::FILE* err) {
+std::optional<config::StartupSettings> RunSettings(const DecodeJob& job,
+                                                   const Parameters& parameters,
+                                                   const std::optional<InputHeader>& header) {
   config::StartupSettings settings = parameters.settings;
   if (!parameters.bitmapKBytesGiven && header) {
     settings.bitmapKBytes =
@@ -242,98 +306,135 @@ std::optional<config::StartupSettings> RunSettings(const Parameters& parameters,
   }
   const engine::PictureGeometry g = engine::PictureGeometryOf(parameters.parameters, false);
   if (auto reason = BlockTooSmall(settings.bitmapKBytes, g)) {
-    std::fprintf(err, "tolma-cli: %s: %s\n", InputName(input).c_str(), reason->c_str());
+    Say(job, job.name + ": " + *reason);
     return std::nullopt;
   }
   if (g.width != parameters.parameters.pixelsPerLine) {
-    std::fprintf(err,
-                 "tolma-cli: pixelsPerLine=%d is outside %d..%d: the picture is %d pixels wide\n",
-                 parameters.parameters.pixelsPerLine, engine::kMinPictureWidth,
-                 engine::kMaxPictureWidth, g.width);
+    Say(job, "pixelsPerLine=" + std::to_string(parameters.parameters.pixelsPerLine) +
+                 " is outside " + std::to_string(engine::kMinPictureWidth) + ".." +
+                 std::to_string(engine::kMaxPictureWidth) + ": the picture is " +
+                 std::to_string(g.width) + " pixels wide");
   }
   return settings;
 }
 
-}  // namespace
+// A file that does not even look like a WAV file is refused here, with the
+// way to decode it all the same where there is one.
+bool HeaderAccepted(DecodeJob& job, const std::optional<InputHeader>& header) {
+  if (!header) return true;
+  const std::optional<std::string> why = NotAWaveFile(*header);
+  if (!why) return true;
+  // A file too short for a header is no recording in another format either.
+  const bool hint = !job.options.resample && header->size >= acquisition::kWaveHeaderBytes;
+  Say(job, job.name + ": " + *why + (hint ? " -- try --resample, or tolma-cli convert" : ""));
+  job.result.end = DecodeEnd::InputRefused;
+  return false;
+}
 
-DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameters,
-                       const std::string& input, const std::string& bmpPath, std::FILE* out,
-                       std::FILE* err, bool showProgress) {
-  DecodeResult result;
-  result.input = input;
-  const std::string name = InputName(input);
-  Source source;
-  if (const std::optional<DecodeEnd> failed = PrepareSource(options, input, source, err)) {
-    result.end = *failed;
-    return result;
-  }
-  const std::optional<InputHeader> header = ReadInputHeader(source.path);
-  if (header) {
-    if (auto why = NotAWaveFile(*header)) {
-      // A file too short for a header is no recording in another format either.
-      const bool hint = !options.resample && header->size >= acquisition::kWaveHeaderBytes;
-      std::fprintf(err, "tolma-cli: %s: %s%s\n", name.c_str(), why->c_str(),
-                   hint ? " -- try --resample, or tolma-cli convert" : "");
-      result.end = DecodeEnd::InputRefused;
-      return result;
-    }
-  }
-  const std::optional<config::StartupSettings> settings =
-      RunSettings(parameters, header, input, err);
-  if (!settings) {
-    result.end = DecodeEnd::ParametersRefused;
-    return result;
-  }
-
-  // Nothing looks at what a decode would draw: no canvas to allocate and clear.
-  platform::headless::HeadlessWindow window(0, 0);
+// The run's messages on err, naming the input; its titles too with --titles.
+void ShowTextsOn(const DecodeJob& job, const std::optional<InputHeader>& header,
+                 platform::headless::HeadlessWindow& window) {
   // A WAV file of another rate or sample size gets the one message that
   // refuses it, with the way to decode it all the same.
   const bool convertible =
-      !options.resample && header && !acquisition::AcceptedWaveHeader(header->header);
-  window.onMessage = [convertible, &name,
-                      err](const platform::headless::HeadlessWindow::Message& m) {
-    std::fprintf(err, "tolma-cli: %s: %s%s\n", name.c_str(), MessageLine(m.text).c_str(),
-                 convertible ? " -- try --resample, or tolma-cli convert" : "");
+      !job.options.resample && header && !acquisition::AcceptedWaveHeader(header->header);
+  window.onMessage = [convertible, &job](const platform::headless::HeadlessWindow::Message& m) {
+    Say(job, job.name + ": " + MessageLine(m.text) +
+                 (convertible ? " -- try --resample, or tolma-cli convert" : ""));
   };
-  if (options.titles) {
+  if (job.options.titles) {
+    std::FILE* err = job.streams.err;
     window.onTitle = [err](const std::string& t) { std::fprintf(err, "%s\n", t.c_str()); };
   }
+}
+
+// --trace: the file and what writes the line synchroniser's events into it.
+struct TraceOutput {
+  std::optional<TraceFile> file;
+  std::unique_ptr<TraceWriter> writer;
+};
+
+bool OpenTrace(DecodeJob& job, acquisition::Program& program, TraceOutput& trace) {
+  if (!job.options.traceOutput) return true;
+  trace.file.emplace(*job.options.traceOutput);
+  if (const int error = trace.file->Open(); error != 0) {
+    Say(job, "cannot write the trace " + *job.options.traceOutput + ": " + std::strerror(error));
+    job.result.end = DecodeEnd::OutputFailed;
+    return false;
+  }
+  trace.writer = std::make_unique<TraceWriter>(trace.file->Stream());
+  program.decoder.SetTrace(trace.writer.get());
+  return true;
+}
+
+void FinishTrace(DecodeJob& job, TraceOutput& trace) {
+  if (!trace.file) return;
+  if (const int error = trace.file->Finish(); error != 0) {
+    Say(job, "cannot write the trace " + *job.options.traceOutput + ": " + std::strerror(error));
+    if (job.result.end == DecodeEnd::EndOfRecording || job.result.end == DecodeEnd::PictureFull)
+      job.result.end = DecodeEnd::OutputFailed;
+  } else {
+    job.result.outputs.push_back(*job.options.traceOutput);
+  }
+}
+
+// --auto: fax, sized for the widest line the run may take (the run itself
+// takes the width of the recording's IOC), unless the width was set by name.
+Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
+  Parameters p = given;
+  p.parameters.fmMode = 1;
+  if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
+  if (!SetsByName(options.changes, "pixelsPerLine"))
+    p.parameters.pixelsPerLine = acquisition::kIoc576Pixels;
+  return p;
+}
+
+}  // namespace
+
+DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
+                       const std::string& input, const std::string& bmpPath,
+                       const DecodeStreams& streams) {
+  DecodeJob job{options, input, InputName(input), bmpPath, streams, {}};
+  job.result.input = input;
+  Source source;
+  if (!PrepareSource(job, source) || !OutputsReady(job, source)) return job.result;
+  const std::optional<InputHeader> header = ReadInputHeader(source.path);
+  if (!HeaderAccepted(job, header)) return job.result;
+  std::optional<MapSetUp> map;
+  if (options.map.tleFile) {
+    const double seconds =
+        header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
+    if (auto refused = PrepareMap(options.map, input, seconds, streams.err, map)) {
+      job.result.end = *refused;
+      return job.result;
+    }
+  }
+  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
+  const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
+  if (!settings) {
+    job.result.end = DecodeEnd::ParametersRefused;
+    return job.result;
+  }
+  // Nothing looks at what a decode would draw: no canvas to allocate and clear.
+  platform::headless::HeadlessWindow window(0, 0);
+  ShowTextsOn(job, header, window);
   auto program = std::make_unique<acquisition::Program>(window, *settings);
   program->parameters = parameters.parameters;
   program->presets = parameters.presets;
   program->presetSelection = parameters.selection;
   program->enhancedDecoding = options.enhanced;
   program->enhancedDecoder.options.normalise = options.normalise;
+  program->automaticFax = options.automatic;
+  program->automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
   // The titles and messages name the input as given; the run reads source.path.
-  program->run.status.waveFileName = name;
-  if (source.path != name) program->run.waveInputPath = source.path;
+  program->run.status.waveFileName = job.name;
+  if (source.path != job.name) program->run.waveInputPath = source.path;
 
-  std::optional<TraceFile> trace;
-  std::unique_ptr<TraceWriter> traceWriter;
-  if (options.traceOutput) {
-    trace.emplace(*options.traceOutput);
-    if (const int error = trace->Open(); error != 0) {
-      std::fprintf(err, "tolma-cli: cannot write the trace %s: %s\n", options.traceOutput->c_str(),
-                   std::strerror(error));
-      result.end = DecodeEnd::OutputFailed;
-      return result;
-    }
-    traceWriter = std::make_unique<TraceWriter>(trace->Stream());
-    program->decoder.SetTrace(traceWriter.get());
-  }
-  DecodeInto(options, input, bmpPath, *program, window, out, err, showProgress, result);
-  if (trace) {
-    if (const int error = trace->Finish(); error != 0) {
-      std::fprintf(err, "tolma-cli: cannot write the trace %s: %s\n", options.traceOutput->c_str(),
-                   std::strerror(error));
-      if (result.end == DecodeEnd::EndOfRecording || result.end == DecodeEnd::PictureFull)
-        result.end = DecodeEnd::OutputFailed;
-    } else {
-      result.outputs.push_back(*options.traceOutput);
-    }
-  }
-  return result;
+  TraceOutput trace;
+  if (!OpenTrace(job, *program, trace)) return job.result;
+  DecodeInto(job, *program, window, map);
+  FinishTrace(job, trace);
+  return job.result;
 }
 
 }  // namespace tolma::cli

@@ -9,7 +9,10 @@ const char* const kDecodeUsage =
     "usage: tolma-cli decode IN.wav|- [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
     "                        [--quiet] [--trace FILE] [--resample] [--json]\n"
-    "                        [--enhanced [--normalise] [--false-colour OUT.png]]\n"
+    "                        [--enhanced [--normalise] [--false-colour OUT.png]] [--auto]\n"
+    "                        [--tle FILE [--satellite NAME] [--start UTC] [--time-offset-s S]\n"
+    "                         [--yaw-deg D] [--map-overlay OUT.png] [--map OUT.tif]]\n"
+    "                        [--chart-area AREA [--map-overlay OUT.png] [--map OUT.tif]]\n"
     "       tolma-cli decode IN1.wav IN2.wav... [--jobs N] [--out-dir DIR] [options]\n"
     "\n"
     "Decodes an 11025 Hz mono 8- or 16-bit WAV recording exactly as Start Processing does\n"
@@ -41,6 +44,12 @@ const char* const kDecodeUsage =
     "                    lines from the first sync on, through noise and fading, the\n"
     "                    clock error measured and followed (no fsCorrection needed);\n"
     "                    --values then adds what the receiver found\n"
+    "  --auto            weather fax as stations send it, whatever the parameters say: the\n"
+    "                    enhanced fax receiver finds the lines a minute and the IOC\n"
+    "                    (1810 or 905 pixels unless --set pixelsPerLine= is given), the\n"
+    "                    phasing's polarity and the line start, the tuning offset, the\n"
+    "                    deviation and the clock error from the transmission itself;\n"
+    "                    any rate and format is taken, as with --resample\n"
     "  --normalise       with --enhanced, APT: each channel's wedge 8 becomes white and\n"
     "                    wedge 9 black\n"
     "  --false-colour OUT.png\n"
@@ -48,7 +57,33 @@ const char* const kDecodeUsage =
     "                    two channels, one row a line (one input only)\n"
     "  --json            print one JSON object a line per input on stdout: input,\n"
     "                    outputs, lines, firstSyncSample, clockErrorPpm (null when\n"
-    "                    not known), values (with --values), end, exitCode\n"
+    "                    not known), lpm, ioc, polarity, offsetHz (an enhanced fax\n"
+    "                    decode), values (with --values), end, exitCode\n"
+    "  --tle FILE        the satellite's orbit (two- or three-line element sets) for\n"
+    "                    the map outputs of an APT pass; the recording's time comes\n"
+    "                    from --start, else a date and time in its name\n"
+    "                    (20161120-101530, 2016-11-20T10-15-30, ...), else its\n"
+    "                    modification time less its length\n"
+    "  --satellite NAME  the set to use (\"NOAA 19\", noaa19 or the catalogue number);\n"
+    "                    default: the satellite the file name names, or the only set\n"
+    "  --start UTC       the time of the recording's first sample, as\n"
+    "                    2016-11-20T10:15:30Z\n"
+    "  --time-offset-s S move the lines' times by S seconds (a late clock: positive)\n"
+    "  --yaw-deg D       turn the scan line by D degrees, clockwise seen from above\n"
+    "  --map-overlay OUT.png\n"
+    "                    write the picture with coastlines (yellow), borders (orange)\n"
+    "                    and a 10 degree graticule (cyan) drawn in (one input only);\n"
+    "                    --json then adds track (the point below the satellite at the\n"
+    "                    first and last line) and corners (the first line's west and\n"
+    "                    east end, then the last line's), as [lat, lon] in degrees\n"
+    "  --map OUT.tif     write channel A reprojected onto latitude and longitude\n"
+    "                    (WGS-84), or a fax chart placed on its map, as a GeoTIFF\n"
+    "                    with a world file (OUT.tfw) (one input only)\n"
+    "  --chart-area AREA the map area of a fax chart (fmMode 1): mercator:LAT1,LON1,\n"
+    "                    LAT2,LON2, polar-stereographic:LAT1,LON1,LAT2,LON2,LON0[,LATTS]\n"
+    "                    or lambert:LAT1,LON1,LAT2,LON2,LON0,LAT_A,LAT_B, with the top\n"
+    "                    left corner first and the bottom right one second, degrees\n"
+    "                    north and east; LON0 the meridian straight down the chart\n"
     "\n"
     "Without --config, tolma.dat in the current folder is read when there is one,\n"
     "else the built-in defaults apply; --preset needs presets from such a file.\n"
@@ -68,6 +103,11 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       out = args[++i];
       return true;
     };
+    std::optional<std::string> mapError;
+    if (TakeMapOption(args, i, options.map, mapError)) {
+      if (mapError) return mapError;
+      continue;
+    }
     std::string v;
     if (a == "-o" || a == "--png" || a == "--config" || a == "--preset" || a == "--set" ||
         a == "--trace" || a == "--out-dir" || a == "--jobs" || a == "--false-colour") {
@@ -99,6 +139,8 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.resample = true;
     } else if (a == "--enhanced") {
       options.enhanced = true;
+    } else if (a == "--auto") {
+      options.automatic = options.enhanced = options.resample = true;
     } else if (a == "--normalise") {
       options.normalise = true;
     } else if (a == "--json") {
@@ -118,6 +160,7 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
   } else if (options.traceOutput) {
     return "--trace follows the exact decoder's line sync; it does not go with --enhanced";
   }
+  if (auto error = CheckMapOptions(options.map, options.inputs.size())) return error;
   if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
     return "standard input (-) can be read only once";
   if (options.inputs.size() > 1) {

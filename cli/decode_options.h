@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/map_options.h"
+
 namespace tolma::cli {
 
 // One change of the parameters, applied in command-line order: later ones win.
@@ -25,9 +27,12 @@ struct DecodeOptions {
   bool quiet = false;
   bool resample = false;  // convert any recording to 11025 Hz mono first, in memory
   bool enhanced = false;  // decode with the enhanced receivers
+  // Fax with the mode found from the transmission; implies enhanced and resample.
+  bool automatic = false;
   bool normalise = false;
   std::optional<std::string> falseColourOutput;
   bool json = false;  // one JSON line per input on stdout
+  MapOptions map;
 };
 
 // Parses the words after "decode"; an error text for a usage error, also for

@@ -20,6 +20,8 @@ const char* EndName(DecodeEnd end) {
       return "input-refused";
     case DecodeEnd::OutputFailed:
       return "output-failed";
+    case DecodeEnd::OutputsRefused:
+      return "outputs-refused";
   }
   return "";
 }
@@ -40,6 +42,8 @@ int ExitCodeOf(DecodeEnd end) {
       return kExitInput;
     case DecodeEnd::OutputFailed:
       return kExitOutput;
+    case DecodeEnd::OutputsRefused:
+      return kExitUsage;
   }
   return kExitInput;
 }
@@ -48,7 +52,9 @@ std::string DecodeResultJson(const DecodeResult& r) {
   JsonObject json;
   json.Add("input", r.input).Add("outputs", r.outputs).Add("lines", r.lines);
   json.Add("firstSyncSample", r.firstSyncSample).Add("clockErrorPpm", r.clockErrorPpm);
+  acquisition::AddFaxMode(json, r.fax);
   if (r.values) json.Add("values", *r.values);
+  if (r.track) json.Add("track", *r.track).Add("corners", *r.corners);
   return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "acquisition/signal_found.h"
 
 namespace tolma::cli {
 
@@ -15,6 +18,7 @@ enum class DecodeEnd {
   ParametersRefused,  // the parameters cannot make a picture
   InputRefused,       // unreadable, or not a recording the decoder takes
   OutputFailed,       // the picture, the PNG or the trace could not be written
+  OutputsRefused,     // two outputs are one file, or one is an input: nothing done
 };
 
 // What the decode of one input did, for scripts (--json) and the exit code.
@@ -27,7 +31,13 @@ struct DecodeResult {
   // The sample clock's error the subcarrier lock found: (the line period
   // measured / nominal - 1) x 1e6; none when nothing was locked.
   std::optional<double> clockErrorPpm;
+  // The fax mode the automatic receiver found.
+  std::optional<acquisition::FaxModeFound> fax;
   std::optional<std::string> values;  // the Values text, asked for with --values
+  // With --tle: [lat, lon] below the satellite at the first and last line,
+  // and the first line's west and east end, then the last line's.
+  std::optional<std::vector<std::array<double, 2>>> track;
+  std::optional<std::vector<std::array<double, 2>>> corners;
   DecodeEnd end = DecodeEnd::EndOfRecording;
 };
 

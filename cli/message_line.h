@@ -4,8 +4,7 @@
 
 namespace tolma::cli {
 
-// A message box of the program as one line of a terminal: its lines joined,
-// and a closing "DOS Code N" followed by what the error number means.
+// A message box of the program as one line of a terminal: its lines joined.
 std::string MessageLine(std::string text);
 
 }  // namespace tolma::cli

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "cli/exit_codes.h"
 #include "cli/synth_options.h"
 #include "cli/usage_error.h"
+#include "geo/apt_scan.h"
+#include "geo/land_and_sea.h"
+#include "geo/tle_file.h"
+#include "geo/utc_time.h"
+#include "geo/world_map.h"
 #include "platform/file.h"
 #include "platform/replacing_file.h"
 #include "synth/pgm_file.h"
@@ -17,6 +23,10 @@
 
 namespace tolma::cli {
 namespace {
+
+// The brightness of land and sea in a drawn pass.
+constexpr uint8_t kLand = 200;
+constexpr uint8_t kSea = 40;
 
 int Fail(int code, const std::string& message) {
   std::cerr << "tolma-cli synth: " << message << "\n";
@@ -48,6 +58,36 @@ int LoadPicture(SynthRequest& r) {
     r.common.lines = decoded.picture->height;
   }
   r.common.picture = std::move(decoded.picture);
+  return 0;
+}
+
+// Draws the pass --tle and --start ask for as the picture; the exit code of
+// a failure, else 0.
+int DrawPass(SynthRequest& r) {
+  if (!r.picture.empty()) return Fail(kExitUsage, "--tle draws the picture: leave out --picture");
+  const auto start = geo::ParseUtc(r.start);
+  if (!start) return Fail(kExitUsage, "--tle needs --start UTC, as 2016-11-20T10:15:30Z");
+  std::vector<uint8_t> bytes;
+  if (const int error = ReadWholeFile(r.tle, bytes))
+    return Fail(kExitInput, "cannot read " + r.tle + ": " + std::strerror(error));
+  const geo::TleFile file = geo::ReadTleText(std::string(bytes.begin(), bytes.end()));
+  if (!file.error.empty()) return Fail(kExitInput, r.tle + ": " + file.error);
+  const geo::OrbitalElements* set = r.satellite.empty() && file.sets.size() == 1
+                                        ? &file.sets.front()
+                                        : geo::FindSatellite(file, r.satellite);
+  if (set == nullptr) return Fail(kExitInput, r.tle + ": name one satellite with --satellite");
+  const geo::Sgp4Design design = geo::DesignSgp4(*set);
+  if (!design.model) return Fail(kExitInput, r.tle + ": " + design.error);
+  std::error_code ec;
+  const auto mapFile = geo::WorldMapFileFor(std::filesystem::read_symlink("/proc/self/exe", ec));
+  const geo::WorldMap map = geo::ReadWorldMap(mapFile);
+  if (!map.error.empty()) return Fail(kExitInput, "no map to draw: " + map.error);
+  synth::GreyPicture picture;
+  picture.width = geo::kAptImageWords;
+  picture.height = r.common.lines;
+  picture.pixels = geo::LandAndSeaImage(*design.model, *start + r.common.leadSeconds,
+                                        r.common.lines, map, kLand, kSea);
+  r.common.picture = std::move(picture);
   return 0;
 }
 
@@ -84,7 +124,9 @@ int RunSynth(int argc, char** argv) {
   r.apt = mode == "apt";
   if (const std::string error = ParseSynthOptions(argc, argv, r); !error.empty())
     return UsageError("synth", error);
-  if (!r.picture.empty()) {
+  if (!r.tle.empty()) {
+    if (const int code = DrawPass(r)) return code;
+  } else if (!r.picture.empty()) {
     if (const int code = LoadPicture(r)) return code;
   }
 

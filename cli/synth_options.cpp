@@ -268,6 +268,16 @@ constexpr Option kOptions[] = {
      [](SynthRequest& r, std::string_view v) { return ChannelBContent(v, r.aptOptions.channelB); }},
     {"--pattern-b", "NAME", Scope::Apt, "channel B's pattern with --chb pattern (default ramp)",
      [](SynthRequest& r, std::string_view v) { return PatternName(v, r.aptOptions.patternB); }},
+    {"--tle", "FILE", Scope::Apt,
+     "draw a pass of this orbit instead of a pattern: land light (200), sea dark (40), "
+     "from the map that comes with the program; needs --start",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.tle); }},
+    {"--satellite", "NAME", Scope::Apt, "the set of --tle to use (default: the only one)",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.satellite); }},
+    {"--start", "UTC", Scope::Apt,
+     "with --tle: the time of the recording's first sample, as 2016-11-20T10:15:30Z; the first "
+     "line begins --lead seconds later",
+     [](SynthRequest& r, std::string_view v) { return Text(v, r.start); }},
     {"--ioc", "576|288", Scope::Wefax,
      "index of cooperation: 1810 or 905 columns a line, start tone 300 or 675 Hz (default 576)",
      [](SynthRequest& r, std::string_view v) {

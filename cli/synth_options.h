@@ -22,6 +22,10 @@ struct SynthRequest {
   std::string output;
   std::string truth;
   std::string picture;
+  // A pass over the map: the orbit, its satellite and the recording's start.
+  std::string tle;
+  std::string satellite;
+  std::string start;
   // HF channel values given by name; they win over --hf-channel's.
   std::optional<synth::HfCondition> hfCondition;
   std::optional<int> hfPaths;

@@ -5,15 +5,44 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace tolma::platform {
+namespace {
+
+constexpr const char* kWritingMark = ".tolma-";
+constexpr const char* kWritingEnd = ".part";
+
+}  // namespace
 
 std::string WritingNameFor(const std::string& path) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return path;
-  return path + ".tmp-" + std::to_string(::getpid());
+  return path + kWritingMark + std::to_string(::getpid()) + kWritingEnd;
+}
+
+std::optional<WritingName> ParseWritingName(const std::string& name) {
+  const size_t mark = name.rfind(kWritingMark);
+  const size_t end = name.size() - std::strlen(kWritingEnd);
+  if (mark == std::string::npos || mark == 0 || name.size() < std::strlen(kWritingEnd) ||
+      name.compare(end, std::string::npos, kWritingEnd) != 0) {
+    return std::nullopt;
+  }
+  const size_t digits = mark + std::strlen(kWritingMark);
+  int64_t id = 0;
+  const auto [stop, error] = std::from_chars(name.data() + digits, name.data() + end, id);
+  if (error != std::errc() || stop != name.data() + end || digits == end || id <= 0) {
+    return std::nullopt;
+  }
+  return WritingName{name.substr(0, mark), id};
+}
+
+bool ProcessRuns(int64_t processId) {
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
 int WriteRefusal(const std::string& path) {
@@ -21,9 +50,13 @@ int WriteRefusal(const std::string& path) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return EISDIR;
-    if (::access(path.c_str(), W_OK) != 0) return errno;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
   }
-  return 0;
+  if (errno != ENOENT) return errno;
+  // A new file needs a folder that takes it; the temporary name lives there too.
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 ReplacingFile::~ReplacingFile() {

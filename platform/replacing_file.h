@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -8,13 +9,26 @@
 namespace tolma::platform {
 
 // The name a file meant for `path` is written under until it is complete: a
-// temporary name in its folder, or `path` itself where that is a device or a
-// pipe, which nothing could replace. The process id keeps two programs
-// writing the same name apart.
+// temporary name in its folder ("bmp/05231430.bmp.tolma-4711.part"), or
+// `path` itself where that is a device or a pipe, which nothing could
+// replace. The process id keeps two programs writing the same name apart,
+// and tells a program that looks for what a killed one left.
 std::string WritingNameFor(const std::string& path);
 
+// A temporary name of WritingNameFor, taken apart.
+struct WritingName {
+  std::string path;  // the name the file was meant to get
+  int64_t processId = 0;
+};
+// None for a name that is not one of them.
+std::optional<WritingName> ParseWritingName(const std::string& name);
+
+// A process of that id runs (also one of another user).
+bool ProcessRuns(int64_t processId);
+
 // 0, or the errno with which opening `path` for writing would be refused: a
-// file that is complete under a temporary name must be allowed to replace it.
+// file that is complete under a temporary name must be allowed to replace it,
+// and a new one needs a folder that takes files.
 int WriteRefusal(const std::string& path);
 
 // A file written under its temporary name and renamed to its real name only

@@ -1,6 +1,7 @@
 #include "registration/desktop_registration.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -57,8 +58,7 @@ class Registration {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!ec) return true;
-    Show(window_, "Registration: create folder " + folder.string() + ": DOS Code " +
-                      std::to_string(ec.value()));
+    Show(window_, "Registration: create folder " + folder.string() + ": " + ec.message());
     return false;
   }
 
@@ -66,7 +66,7 @@ class Registration {
     const int error = platform::WriteWholeFile(
         path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     if (error == 0) return true;
-    Show(window_, "Registration: write " + path + ": DOS Code " + std::to_string(error));
+    Show(window_, "Registration: write " + path + ": " + std::strerror(error));
     return false;
   }
 
@@ -91,7 +91,7 @@ int16_t RegisterWithProgramManager(platform::Window& window) {
   EntryPaths program;
   program.executable = platform::ProgramPath(ec).string();
   if (ec) {
-    Show(window, "Registration: /proc/self/exe: DOS Code " + std::to_string(ec.value()));
+    Show(window, "Registration: /proc/self/exe: " + ec.message());
     return -1;
   }
   // Started from the menu, the program must find tolma.dat where it was first started.

@@ -44,7 +44,7 @@ constexpr std::array<std::pair<int, std::string_view>, 45> kStrings{{
     {35, "Load Bitmap: Bitmap not compatible (offset)"},
     {36, "Load Bitmap: Bitmap not compatible (line length, 8 bits, compression)"},
     {37, "Load Bitmap: Palette cannot be created"},
-    {38, "waveInGetNumDev: No recording device!"},
+    {38, "No sound card to record from: ALSA lists no capture device"},
     {39, "There are %d recording devices, selection by --device NAME"},
     {41, "Processing %s, %d%%"},
     {42, "Processing %s"},

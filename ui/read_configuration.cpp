@@ -61,14 +61,12 @@ bool CopyExample(platform::Window& window, const std::string& path, const fs::pa
   std::error_code ec;
   fs::copy_file(example, path, ec);
   if (ec) {
-    return Refuse(window, "CREATE: copy " + example.string() + " to " + path + ": DOS Code " +
-                              std::to_string(ec.value()));
+    return Refuse(window, "CREATE: copy " + example.string() + " to " + path + ": " + ec.message());
   }
   for (const char* folder : {"wav", "bmp"}) {
     fs::create_directory(folder, ec);
     if (ec) {
-      return Refuse(window, std::string("CREATE: folder ") + folder + ": DOS Code " +
-                                std::to_string(ec.value()));
+      return Refuse(window, std::string("CREATE: folder ") + folder + ": " + ec.message());
     }
   }
   return true;

@@ -54,6 +54,7 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", failed ? "output-failed" : EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
+  AddFaxMode(json, event.fax);
   if (failed) {
     std::vector<std::string> paths;
     for (const OutputFailure& f : event.failures) paths.push_back(f.path);
@@ -84,6 +85,20 @@ int AppendToStationLog(const std::string& path, const std::string& line) {
   if (error == 0 && static_cast<size_t>(written) != text.size()) error = ENOSPC;
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
+}
+
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time) {
+  using Outcome = Leftover::Outcome;
+  const Outcome outcome = leftover.outcome;
+  JsonObject json;
+  json.Add("event", outcome == Outcome::Recovered ? "recovered"
+                    : outcome == Outcome::Removed ? "removed"
+                                                  : "left")
+      .Add("input", input);
+  if (outcome == Outcome::Recovered) json.Add("outputs", std::vector<std::string>{leftover.path});
+  json.Add("from", leftover.from).Add("ended", IsoTime(time));
+  if (outcome != Outcome::Recovered) json.Add("why", leftover.why);
+  return json.Text();
 }
 
 }  // namespace tolma::acquisition

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/signal_found.h"
 #include "acquisition/station/station_record.h"
 
 namespace tolma::acquisition {
@@ -26,10 +27,15 @@ struct StationEvent {
   // and the clock error the lock measured.
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
+  std::optional<FaxModeFound> fax;
 };
 
 // The event as one line of JSON, without the line end.
 std::string StationEventLine(const StationEvent& event);
+
+// A leftover of a killed run, "recovered" (its name in outputs), "removed"
+// or "left" (with why), as one line.
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time);
 
 // "No space left on device", or for several failures each reason once,
 // joined by "; ".

@@ -7,7 +7,7 @@ namespace tolma::enhanced::apt {
 void AdaptiveSmoother::Reset(int width) {
   for (Held& h : held_) {
     h.levels.assign(static_cast<size_t>(width), 0.0f);
-    h.startSample = 0;
+    h.start = 0;
     h.noise = 0;
   }
   out_.assign(static_cast<size_t>(width), 0.0f);
@@ -18,12 +18,12 @@ void AdaptiveSmoother::Reset(int width) {
 }
 
 std::optional<SmoothedLine> AdaptiveSmoother::Push(std::span<const float> levels, int received,
-                                                   int64_t startSample, double noise) {
+                                                   double start, double noise) {
   newest_ = (newest_ + 1) % held_.size();
   Held& h = held_[newest_];
   std::copy_n(levels.begin(), std::min(levels.size(), h.levels.size()), h.levels.begin());
   h.received = std::clamp(received, 0, static_cast<int>(h.levels.size()));
-  h.startSample = startSample;
+  h.start = start;
   h.noise = noise;
   const Held& before = held_[(newest_ + held_.size() - 1) % held_.size()];
   if (count_ == 0) {
@@ -82,7 +82,7 @@ SmoothedLine AdaptiveSmoother::Smooth(const Held& line, const Held& above, const
   }
   std::copy(line.levels.begin() + static_cast<std::ptrdiff_t>(both), line.levels.end(),
             out_.begin() + static_cast<std::ptrdiff_t>(both));
-  return {out_, line.startSample};
+  return {out_, line.start};
 }
 
 }  // namespace tolma::enhanced::apt

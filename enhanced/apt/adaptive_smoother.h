@@ -11,7 +11,7 @@ namespace tolma::enhanced::apt {
 // A line ready to be placed: its levels and where it starts.
 struct SmoothedLine {
   std::span<float> levels;
-  int64_t startSample = 0;
+  double start = 0;  // input time of the line's start, samples
 };
 
 // A local Wiener filter over the picture: each level is drawn towards the
@@ -30,7 +30,7 @@ class AdaptiveSmoother {
   void Reset(int width);  // the only allocation
   // The next line of a run of consecutive lines; the line before it, when
   // there is one, comes out smoothed (valid until the next call).
-  std::optional<SmoothedLine> Push(std::span<const float> levels, int received, int64_t startSample,
+  std::optional<SmoothedLine> Push(std::span<const float> levels, int received, double start,
                                    double noise);
   // The run ends: the line still held comes out.
   std::optional<SmoothedLine> End();
@@ -39,7 +39,7 @@ class AdaptiveSmoother {
   struct Held {
     std::vector<float> levels;
     int received = 0;
-    int64_t startSample = 0;
+    double start = 0;
     double noise = 0;
   };
   static constexpr size_t kRadius = 4;

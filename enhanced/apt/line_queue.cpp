@@ -13,11 +13,11 @@ void LineQueue::Reset(int width, int capacity) {
   count_ = 0;
 }
 
-void LineQueue::Push(std::span<const float> levels, int64_t startSample) {
+void LineQueue::Push(std::span<const float> levels, double start) {
   if (Full()) return;
   const size_t slot = (first_ + count_) % capacity_;
   std::copy_n(levels.begin(), std::min(levels.size(), width_), levels_.begin() + slot * width_);
-  starts_[slot] = startSample;
+  starts_[slot] = start;
   ++count_;
 }
 

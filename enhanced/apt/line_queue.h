@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -13,17 +12,17 @@ class LineQueue {
   void Reset(int width, int capacity);
   bool Empty() const { return count_ == 0; }
   bool Full() const { return count_ == capacity_; }
-  void Push(std::span<const float> levels, int64_t startSample);  // not when Full
+  void Push(std::span<const float> levels, double start);  // not when Full
   // The oldest line; valid until it is popped.
   std::span<float> FrontLevels();
-  int64_t FrontStart() const { return starts_[first_]; }
+  double FrontStart() const { return starts_[first_]; }
   void Pop();
 
  private:
   size_t width_ = 0;
   size_t capacity_ = 0;
   std::vector<float> levels_;
-  std::vector<int64_t> starts_;
+  std::vector<double> starts_;
   size_t first_ = 0;
   size_t count_ = 0;
 };

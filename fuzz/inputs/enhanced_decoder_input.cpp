@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -81,6 +83,26 @@ enhanced::Receiver* ReceiverFor(const config::ParameterSet& parameters) {
   return parameters.fmMode != 0 ? fm.get() : am.get();
 }
 
+// Forward progress: each line starts later than the one before, so no more
+// lines come than the samples hold. A receiver that goes back over what it
+// placed, and might do so forever, fails at its first line back.
+class ForwardSink final : public enhanced::LineSink {
+ public:
+  explicit ForwardSink(size_t samples)
+      : most_(samples / static_cast<size_t>(kShortestLine) + kMaxKeyedLines) {}
+  void Line(const enhanced::PlacedLine& line) override {
+    if (!(line.start > last_) || ++lines_ > most_) std::abort();
+    last_ = line.start;
+  }
+
+ private:
+  // Shorter than any line either receiver places.
+  static constexpr double kShortestLine = config::kNominalSampleRate / 40;
+  size_t most_;
+  size_t lines_ = 0;
+  double last_ = -std::numeric_limits<double>::infinity();
+};
+
 // The receiver alone: the samples as they come, in calls of a size the input
 // chooses, then the end of the recording.
 void ReceiverAlone(const config::ParameterSet& parameters, const enhanced::ReceiverOptions& options,
@@ -88,10 +110,8 @@ void ReceiverAlone(const config::ParameterSet& parameters, const enhanced::Recei
   enhanced::Receiver* receiver = ReceiverFor(parameters);
   if (receiver == nullptr) return;
   receiver->Reset(parameters, options);
-  struct : enhanced::LineSink {
-    void Line(const enhanced::PlacedLine&) override {}
-  } sink;
   std::vector<float> samples(bytes / bytesPerSample);
+  ForwardSink sink(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) {
     samples[i] = bytesPerSample == 1
                      ? (raw[i] - 128) / 128.0f

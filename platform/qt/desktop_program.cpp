@@ -1,5 +1,7 @@
 #include "platform/qt/desktop_program.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -94,6 +96,20 @@ bool HaveDisplay() {
   return false;
 }
 
+// The X server that DISPLAY names when Qt will go to one: Qt aborts, core
+// dump and all, when it cannot connect, so a DISPLAY with no server behind
+// it (or one that refuses this user) is tried here first.
+bool DisplayRefuses() {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const std::string_view platform = chosen != nullptr ? chosen : "";
+  const bool x11 = platform.empty() ? !Set("WAYLAND_DISPLAY") : platform.starts_with("xcb");
+  if (!x11 || !Set("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool refused = xcb_connection_has_error(connection) != 0;
+  xcb_disconnect(connection);
+  return refused;
+}
+
 }  // namespace
 
 int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
@@ -103,6 +119,13 @@ int RunDesktopProgram(int argc, char** argv, const HandlerFactory& makeHandler,
         "tolma: no display to open the window on (DISPLAY is not set); "
         "tolma-cli decodes without one\n",
         stderr);
+    return kNoDisplay;
+  }
+  if (DisplayRefuses()) {
+    std::fprintf(stderr,
+                 "tolma: cannot open the display %s (no X server there, or it refuses this "
+                 "user); tolma-cli decodes without one\n",
+                 std::getenv("DISPLAY"));
     return kNoDisplay;
   }
   QApplication app(argc, argv);

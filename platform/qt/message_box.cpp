@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 
-#include "platform/error_reason.h"
-
 namespace tolma::platform::qt {
 namespace {
 
@@ -33,7 +31,7 @@ MessageAnswer ShowMessageBox(QWidget* owner, std::string_view text,
   box.setWindowTitle(FromUtf8(caption.value_or(kDefaultCaption)));
   // The program's texts are plain; a '<' in a file name must not turn into markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(FromUtf8(WithErrorReason(std::string(text))));
+  box.setText(FromUtf8(text));
   if (buttons == MessageButtons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

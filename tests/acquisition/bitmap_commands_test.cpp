@@ -2,8 +2,10 @@
 #include "acquisition/bitmap_commands.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <cerrno>
 #include <filesystem>
@@ -312,7 +314,7 @@ TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
     const int code = c.path.find("plain") != std::string::npos ? ENOTDIR : ENOENT;
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text,
-              c.what + " " + c.path + ": DOS Code " + std::to_string(code));
+              c.what + " " + c.path + ": " + std::string(std::strerror(code)));
     EXPECT_FALSE(window.messages[0].caption);
     EXPECT_EQ(window.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(p.picture.pictureValid, 1) << "the picture stays";
@@ -331,7 +333,7 @@ TEST_F(BitmapCommands, SaveIntoReadOnlyFolderShowsTheErrno) {
   acquisition::SaveBitmapFile(p);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text,
-            "Save Bitmap " + path + ": DOS Code " + std::to_string(EACCES));
+            "Save Bitmap " + path + ": " + std::string(std::strerror(EACCES)));
   ::chmod((dir / "locked").c_str(), 0755);
 }
 

@@ -1,7 +1,9 @@
 // Sound-card capture: the recording run with its stop, a WAV file that
 // cannot be written, the overrun check, and the device's open failures.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include <cstring>
 
 #include <algorithm>
 #include <csignal>
@@ -90,11 +92,12 @@ TEST(LiveCapture, WaveOnAFullDeviceStopsAtTheFirstBuffer) {
   // A device is written in place: there is nothing to rename.
   ASSERT_EQ(station.window.messages.size(), 2u);
   EXPECT_EQ(station.window.messages[0].text,
-            "Wave Output: Write File /dev/full: DOS Code " + std::to_string(ENOSPC));
+            "Wave Output: Write File /dev/full: " + std::string(std::strerror(ENOSPC)));
   EXPECT_EQ(station.window.messages[1].text, "File /dev/full with 0 bytes written.");
   const std::vector<std::string> devices = test::FilesIn("/dev");
-  EXPECT_TRUE(std::none_of(devices.begin(), devices.end(),
-                           [](const std::string& name) { return name.starts_with("full.tmp-"); }));
+  EXPECT_TRUE(std::none_of(devices.begin(), devices.end(), [](const std::string& name) {
+    return name.starts_with("full.tolma-");
+  }));
 }
 
 // The file may grow to three buffers: the fourth write fails, and the file
@@ -124,7 +127,7 @@ TEST(LiveCapture, WaveWriteErrorKeepsTheBytesWrittenSoFar) {
   EXPECT_EQ(SampleBytes("rec.wav").size(), 3 * kBlockBytes16);
   ASSERT_EQ(station.window.messages.size(), 2u);
   EXPECT_EQ(station.window.messages[0].text,
-            "Wave Output: Write File rec.wav: DOS Code " + std::to_string(EFBIG));
+            "Wave Output: Write File rec.wav: " + std::string(std::strerror(EFBIG)));
   EXPECT_EQ(station.window.messages[1].text,
             "File rec.wav with " + std::to_string(3 * kBlockBytes16) + " bytes written.");
   EXPECT_EQ(test::FilesIn("."), (std::vector<std::string>{"in.wav", "rec.wav"}));
@@ -240,7 +243,7 @@ TEST_P(LiveOpen, PictureCommandReportsTheDevice) {
   for (const auto& m : h.window.messages) texts.push_back(m.text);
   EXPECT_EQ(texts, c.messages);
   if (c.runMode != 0) {
-    EXPECT_EQ(h.window.messages[0].caption, std::optional<std::string>("waveInGetNumDev"));
+    EXPECT_EQ(h.window.messages[0].caption, std::optional<std::string>("Sound card"));
     EXPECT_EQ(device.openedWith, 2);
     EXPECT_EQ(device.calls,
               (std::vector<std::string>{"open", "add 0 16384", "start", "add 1 16384"}));
@@ -251,16 +254,15 @@ TEST_P(LiveOpen, PictureCommandReportsTheDevice) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, LiveOpen,
     ::testing::Values(
-        OpenCase{"NoDevice", -1, 0, {std::string(resources::LoadString(38)), "case 22: Record"}, 0},
-        OpenCase{"BadFormat", 1, 32, {"waveInOpen: Bad Format", "case 22: Record"}, 0},
-        OpenCase{"UnnamedCode", 1, 99, {"case 22: Record"}, 0},
-        OpenCase{
-            "MissingFile",
-            1,
-            platform::kWaveInBadDeviceId,
-            {"waveInOpen: Bad Device ID\nin.wav: No such file or directory", "case 22: Record"},
-            0,
-            "in.wav: No such file or directory"},
+        OpenCase{"NoDevice", -1, 0, {std::string(resources::LoadString(38))}, 0},
+        OpenCase{"BadFormat", 1, 32, {"The sound card cannot capture mono PCM at 11025 Hz"}, 0},
+        OpenCase{"UnnamedCode", 1, 99, {"The sound card cannot be opened (error 99)"}, 0},
+        OpenCase{"MissingFile",
+                 1,
+                 platform::kWaveInBadDeviceId,
+                 {"in.wav: No such file or directory"},
+                 0,
+                 "in.wav: No such file or directory"},
         OpenCase{"TwoDevices",
                  2,
                  0,

@@ -1,6 +1,8 @@
 // Selecting a WAV input and opening it for a file run.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -109,7 +111,7 @@ TEST(CheckWaveInput, MissingFileShowsTheSystemErrorAndClearsTheSelection) {
 
   ASSERT_EQ(h.window.messages.size(), 1u);
   EXPECT_EQ(h.window.messages[0].text,
-            "Wave Input " + path + ": DOS Code " + std::to_string(ENOENT));
+            "Wave Input " + path + ": " + std::string(std::strerror(ENOENT)));
   EXPECT_EQ(h.window.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_FALSE(h.window.messages[0].caption);
   EXPECT_EQ(p.run.waveInputReady, 0);
@@ -175,9 +177,8 @@ TEST(OpenWaveInput, FailureEndsStartProcessingWithItsMessages) {
   const Case cases[] = {
       {"removed",
        true,
-       {"Wave Input: Open File " + path + ": DOS Code " + std::to_string(ENOENT),
-        "case 20: Input"}},
-      {"block alignment 4", false, {"case 20: Input"}},
+       {"Wave Input: Open File " + path + ": " + std::string(std::strerror(ENOENT))}},
+      {"block alignment 4", false, {std::string(resources::LoadString(1))}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +199,6 @@ TEST(OpenWaveInput, FailureEndsStartProcessingWithItsMessages) {
     std::vector<std::string> shown;
     for (const auto& m : h.window.messages) shown.push_back(m.text);
     EXPECT_EQ(shown, c.messages);
-    EXPECT_EQ(h.window.messages.back().icon, MessageIcon::Stop);
     EXPECT_EQ(p.run.status.runMode, 0);
     EXPECT_EQ(p.picture.pictureValid, 0);
     EXPECT_FALSE(h.window.menuEnabled[15]);  // the picture was finished

@@ -61,7 +61,7 @@ TEST(CliDecode, RefusedOrPictureLessInputsWriteNothing) {
     const char* says;
   };
   const Case cases[] = {
-      {"missing", {}, false, 3, "Wave Input in.wav: DOS Code 2 (No such file or directory)"},
+      {"missing", {}, false, 3, "tolma-cli: in.wav: No such file or directory"},
       {"22050 Hz", WithField32(valid16, 24, 22050), true, 3, "11.025 kHz"},
       {"block alignment 4", WithField16(valid16, 32, 4), true, 3, "11.025 kHz"},
       {"10 bytes", tenBytes, true, 3, "not a WAV file: 10 bytes are too few for a WAV header"},
@@ -98,7 +98,7 @@ TEST(CliDecode, OutputThatCannotBeWrittenExitsWithFour) {
       {"decode apt.wav -o apt.bmp --png no-folder/apt.png",
        "cannot write no-folder/apt.png: No such file or directory"},
       {"decode apt.wav -o apt.bmp --trace no-folder/t.txt",
-       "cannot write the trace no-folder/t.txt: No such file or directory"},
+       "cannot write no-folder/t.txt: No such file or directory"},
       {"decode apt.wav -o /dev/full", "cannot write /dev/full: No space left on device"},
       {"decode apt.wav -o apt.bmp --png /dev/full",
        "cannot write /dev/full: No space left on device"},
@@ -112,6 +112,50 @@ TEST(CliDecode, OutputThatCannotBeWrittenExitsWithFour) {
     for (const std::string& name : f.Files()) {
       EXPECT_TRUE(name == "apt.wav" || name == "apt.bmp") << name;
     }
+  }
+}
+
+// An output that is the recording, a configuration file or another output
+// (also through a link) is refused before the decode: nothing is written and
+// the recording stays as it was.
+TEST(CliDecode, OutputThatIsAnInputOrAnotherOutputIsRefused) {
+  const test::CliFolder f("cli-clash");
+  const std::vector<uint8_t> recording = test::AptRecording(6);
+  test::WriteBytes(f.dir / "apt.wav", recording);
+  std::filesystem::create_symlink("apt.wav", f.dir / "soft.wav");
+  std::filesystem::create_hard_link(f.dir / "apt.wav", f.dir / "hard.wav");
+  std::filesystem::copy_file(std::filesystem::path(TOLMA_SOURCE_DIR) / "tolma.dat",
+                             f.dir / "tolma.dat");
+  const std::vector<uint8_t> configuration = test::ReadBytes((f.dir / "tolma.dat").string());
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"decode apt.wav -o apt.wav", "the picture apt.wav would overwrite the input apt.wav"},
+      {"decode apt.wav --png apt.wav", "--png apt.wav would overwrite the input apt.wav"},
+      {"decode apt.wav --png ./soft.wav", "--png ./soft.wav would overwrite the input apt.wav"},
+      {"decode soft.wav --trace hard.wav", "--trace hard.wav would overwrite the input soft.wav"},
+      {"decode apt.wav --enhanced --false-colour hard.wav",
+       "--false-colour hard.wav would overwrite the input apt.wav"},
+      {"decode apt.wav --config tolma.dat -o tolma.dat",
+       "the picture tolma.dat would overwrite the input tolma.dat"},
+      {"decode apt.wav -o o.bmp --png o.bmp", "the picture and --png both name o.bmp"},
+      {"decode apt.wav -o o.bmp --trace sub/../o.bmp", "the picture and --trace both name"},
+      {"decode - -o o.bmp --png apt.wav < apt.wav",
+       "--png apt.wav would overwrite the input standard input"},
+  };
+  std::filesystem::create_directory(f.dir / "sub");
+  const std::vector<std::string> before = f.Files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const test::CliResult r = f.Run(std::string(c.args) + " --quiet");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.ErrLines(), 1) << r.err;
+    EXPECT_EQ(f.Files(), before);
+    EXPECT_EQ(test::ReadBytes((f.dir / "apt.wav").string()), recording);
+    EXPECT_EQ(test::ReadBytes((f.dir / "tolma.dat").string()), configuration);
   }
 }
 

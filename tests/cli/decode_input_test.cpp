@@ -1,6 +1,9 @@
-// What decode and convert take as input: standard input as "-", and a clear
-// word for a file that is no WAV recording at all.
+// What decode and convert take as input: standard input as "-", FIFOs and
+// pipes, and a clear word for a file that is no WAV recording at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -30,6 +33,40 @@ TEST(CliInput, StandardInputDecodesAsTheFileDoes) {
     const test::CliResult r = f.Run(c.args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(test::ReadBytes((f.dir / c.picture).string()), expected);
+  }
+}
+
+// The input is opened once: a FIFO or a pipe, which can be read only once,
+// gives what the file gives, to decode and to convert alike.
+TEST(CliInput, FifoAndPipeDecodeAndConvertAsTheFileDoes) {
+  const test::CliFolder f("cli-fifo");
+  test::WriteBytes(f.dir / "apt.wav", test::AptRecording(8));
+  ASSERT_EQ(mkfifo((f.dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(f.Run("decode apt.wav -o file.bmp --quiet").exitCode, 0);
+  ASSERT_EQ(f.Run("convert apt.wav file.wav").exitCode, 0);
+  const std::string cli = "'" + test::CliPath() + "' ";
+  struct Case {
+    std::string command;  // run in the working folder
+    const char* output;
+    const char* sameAs;
+  };
+  const Case cases[] = {
+      {"(cat apt.wav >fifo &); " + cli + "decode fifo -o fifo.bmp --quiet", "fifo.bmp", "file.bmp"},
+      {"cat apt.wav | " + cli + "decode /dev/stdin -o pipe.bmp --quiet", "pipe.bmp", "file.bmp"},
+      {"(cat apt.wav >fifo &); " + cli + "decode fifo -o resampled.bmp --quiet --resample",
+       "resampled.bmp", "file.bmp"},
+      {"cat apt.wav | " + cli + "convert /dev/stdin pipe.wav", "pipe.wav", "file.wav"},
+      {"(cat apt.wav >fifo &); " + cli + "convert fifo fifo.wav", "fifo.wav", "file.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string command =
+        "cd '" + f.dir.string() + "' && " + c.command + " 2>'" + (f.io / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    const std::vector<uint8_t> err = test::ReadBytes((f.io / "err").string());
+    ASSERT_EQ(status, 0) << std::string(err.begin(), err.end());
+    EXPECT_EQ(test::ReadBytes((f.dir / c.output).string()),
+              test::ReadBytes((f.dir / c.sameAs).string()));
   }
 }
 

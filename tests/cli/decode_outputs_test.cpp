@@ -183,8 +183,7 @@ TEST(CliDecode, ValuesAndWidthsThatTheRunCannotGiveAreToldOnStderr) {
 }
 
 TEST(CliDecode, GoldenRecordingGivesTheGoldenBitmap) {
-  if (!test::HaveShared())
-    GTEST_SKIP() << "../shared/golden is absent: no golden bitmap to compare";
+  TOLMA_NEED_SHARED("golden/apt-basic.bmp");
   const test::CliFolder f("cli-golden");
   const auto golden = test::SharedDir() / "golden";
   const test::CliResult r =
@@ -197,9 +196,8 @@ TEST(CliDecode, GoldenRecordingGivesTheGoldenBitmap) {
 // Real recordings: one at 48 kHz is refused, the 11025 Hz ones (weak, and
 // noise only) end cleanly with or without a picture.
 TEST(CliDecode, RealRecordingsEndCleanly) {
+  TOLMA_NEED_SHARED("recordings/apt/README.md");
   const auto dir = test::SharedDir() / "recordings" / "apt";
-  if (!std::filesystem::exists(dir / "README.md"))
-    GTEST_SKIP() << "../shared/recordings/apt is absent: no real recordings to decode";
   struct Case {
     const char* file;
     std::vector<int> exitCodes;

@@ -176,7 +176,7 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   for (int i = 0; i < 600 && wav.empty(); ++i) {
     for (const std::string& name : test::FilesIn(f.dir / "wav")) {
       const auto path = f.dir / "wav" / name;
-      const size_t temporary = name.find(".tmp-");
+      const size_t temporary = name.find(".tolma-");
       if (temporary != std::string::npos &&
           std::filesystem::file_size(path) > acquisition::kWaveHeaderBytes + 8 * 2 * 11025) {
         wav = f.dir / "wav" / name.substr(0, temporary);
@@ -193,6 +193,58 @@ TEST(CliStandBy, SigtermFinishesThePictureAndItsWave) {
   EXPECT_TRUE(test::WaveFileComplete(wav, 2));
   EXPECT_GT(std::filesystem::file_size(wav), size_t{acquisition::kWaveHeaderBytes});
   EXPECT_EQ(test::FilesIn(f.dir / "wav").size(), 1u);
+}
+
+// SIGKILL while a picture is recorded leaves its files under temporary
+// names; the next start in the same folders finishes the recording, removes
+// the rest, says so in its log, and no temporary file is left.
+TEST(CliStandBy, TheStartAfterAKillFinishesWhatTheKilledRunLeft) {
+  const test::CliFolder f("cli-standby-kill");
+  const std::string input = (f.io / "long.wav").string();
+  test::WriteWave(input, test::AptPass(120));
+  const std::string config = std::string(TOLMA_SOURCE_DIR) + "/tolma.dat";
+  const pid_t pid = Spawn(f, {"standby", "--input", input, "--realtime", "--config", config,
+                              "--set", "subcarrierStartCount=0", "--set", "subcarrierHoldCount=5",
+                              "--save-wave", "--save-bitmap"});
+  ASSERT_GT(pid, 0);
+  // Killed once the recording holds three seconds.
+  std::string temporary;
+  for (int i = 0; i < 600 && temporary.empty(); ++i) {
+    for (const std::string& name : test::FilesIn(f.dir / "wav")) {
+      if (name.find(".tolma-") != std::string::npos &&
+          std::filesystem::file_size(f.dir / "wav" / name) >
+              acquisition::kWaveHeaderBytes + 3 * 2 * 11025) {
+        temporary = name;
+      }
+    }
+    if (temporary.empty()) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(WaitFor(pid, 15s).has_value());
+  ASSERT_FALSE(temporary.empty()) << "no picture was started";
+  const std::string wav = "wav/" + temporary.substr(0, temporary.find(".tolma-"));
+
+  const std::string quiet = (f.io / "quiet.wav").string();
+  test::WriteWave(quiet, test::Noise(1, kSeed));
+  const std::string log = (f.io / "station.log").string();
+  const test::CliResult r = f.Run("standby --input '" + quiet + "' --config '" + config +
+                                  "' --save-wave --save-bitmap --log '" + log + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* folder : {"wav", "bmp"}) {
+    for (const std::string& name : test::FilesIn(f.dir / folder)) {
+      EXPECT_EQ(name.find(".tolma-"), std::string::npos) << folder << "/" << name;
+    }
+  }
+  EXPECT_TRUE(test::WaveFileComplete(f.dir / wav, 2));
+  EXPECT_GT(std::filesystem::file_size(f.dir / wav), 3u * 2 * 11025);
+  const std::vector<uint8_t> logBytes = test::ReadBytes(log);
+  const std::string lines(logBytes.begin(), logBytes.end());
+  EXPECT_NE(lines.find(R"("event":"recovered","input":")" + quiet + R"(","outputs":[")" + wav +
+                       R"("],"from":"wav/)" + temporary + R"(")"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(r.err.find("Recovered " + wav + ", cut short by an earlier run"), std::string::npos)
+      << r.err;
 }
 
 // A file that cannot grow (a full disk as RLIMIT_FSIZE gives it) while a

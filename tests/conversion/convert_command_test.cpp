@@ -45,9 +45,11 @@ TEST(CliConvert, ExitCodesAndOneLineErrors) {
       {"convert pass.wav out.wav --frob", 2, "--frob"},
       {"convert pass.wav out.wav --channel 3", 2, "pass.wav: has 2 channel"},
       {"convert notes.txt out.wav", 3, "notes.txt: cannot read this recording"},
-      {"convert missing.flac out.wav", 3,
-       "missing.flac: cannot read this recording: No such file or directory"},
-      {"convert pass.wav no-folder/out.wav", 4, "no-folder/out.wav: cannot create"},
+      {"convert missing.flac out.wav", 3, "missing.flac: No such file or directory"},
+      {"convert pass.wav no-folder/out.wav", 4,
+       "cannot write no-folder/out.wav: No such file or directory"},
+      {"convert pass.wav pass.wav", 2, "the output pass.wav would overwrite the input pass.wav"},
+      {"convert - pass.wav < pass.wav", 2, "would overwrite the input standard input"},
       {"decode --resample notes.txt", 3, "notes.txt: cannot read this recording"},
   };
   for (const Case& c : cases) {

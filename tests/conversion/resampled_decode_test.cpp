@@ -120,10 +120,9 @@ int SyncAColumn(const test::LevelImage& im, int y) {
 }
 
 TEST(Resample, RealClipAt48kGivesStraightSyncBars) {
-  if (!test::HaveShared()) GTEST_SKIP() << "no shared recordings beside the project";
+  TOLMA_NEED_SHARED("recordings/apt/longhairedhacker_noaa19_short_48k_s16.wav");
   const auto clip =
       test::SharedDir() / "recordings" / "apt" / "longhairedhacker_noaa19_short_48k_s16.wav";
-  if (!std::filesystem::exists(clip)) GTEST_SKIP() << "missing " << clip;
   const auto dir = test::TempDir("resample-real");
   const auto r = conversion::ConvertToFile(clip, dir / "clip.wav", {});
   ASSERT_EQ(r.failure, conversion::ConversionFailure::None) << r.message;

@@ -30,12 +30,12 @@ TEST(AdaptiveSmoother, GivesTheWindowMeanInNoiseOneLineLate) {
   // The run's first line takes the line below for the one above too.
   const auto first = s.Push(b, 3, 20, kDeepNoise);
   ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->startSample, 10);
+  EXPECT_EQ(first->start, 10);
   ExpectNear(Levels(first), {2, 2, 2}, 1e-5f);
   ExpectNear(Levels(s.Push(c, 3, 30, kDeepNoise)), {3, 3, 3}, 1e-5f);
   const auto last = s.End();
   ASSERT_TRUE(last.has_value());
-  EXPECT_EQ(last->startSample, 30);
+  EXPECT_EQ(last->start, 30);
   ExpectNear(Levels(last), {4, 4, 4}, 1e-5f);
   EXPECT_FALSE(s.End().has_value());
 }

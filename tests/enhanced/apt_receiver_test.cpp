@@ -31,12 +31,18 @@ double Similarity(const Collected& lines, const synth::GreyPicture& truth) {
   return test::PlacedSimilarity(lines, truth, truth.width);
 }
 
+// A clean pass places every line to a quarter of a sample; noise moves them
+// by a sample or two.
+double Tolerance(std::optional<double> snrDb) {
+  return snrDb ? 2 : 0.25;
+}
+
 // Every line placed, none before or after, each within `samples` of its start.
 void ExpectLinesAt(const Collected& lines, const synth::Recording& r, double samples) {
-  ASSERT_EQ(lines.starts.size(), static_cast<size_t>(r.truth.height));
-  for (size_t k = 0; k < lines.starts.size(); ++k) {
+  ASSERT_EQ(lines.times.size(), static_cast<size_t>(r.truth.height));
+  for (size_t k = 0; k < lines.times.size(); ++k) {
     const double expected = r.pictureStart + static_cast<double>(k) * r.samplesPerLine;
-    EXPECT_NEAR(static_cast<double>(lines.starts[k]), expected, samples) << "line " << k;
+    EXPECT_NEAR(lines.times[k], expected, samples) << "line " << k;
     EXPECT_EQ(lines.rows[k].size(), 2080u);
   }
 }
@@ -64,7 +70,7 @@ TEST(AptReceiver, PlacesEveryLineFromTheFirstCleanAndAtZeroDb) {
     o.leadSeconds = c.leadSeconds;
     const synth::Recording r = synth::SynthesiseApt(o);
     const Decoded d = Decode(r.samples);
-    ExpectLinesAt(d.lines, r, 2);
+    ExpectLinesAt(d.lines, r, Tolerance(c.snrDb));
     EXPECT_GE(Similarity(d.lines, r.truth), c.minSimilarity);
     EXPECT_TRUE(d.status.synced);
     EXPECT_EQ(d.status.firstSyncSample, d.lines.starts.front());
@@ -99,8 +105,8 @@ TEST(AptReceiver, FollowsTheSoundCardClockWithoutSlant) {
       o.ppm = ppm;
       const synth::Recording r = synth::SynthesiseApt(o);
       const Decoded d = Decode(r.samples);
-      // Within a sample or two from the first line to the last: no slant.
-      ExpectLinesAt(d.lines, r, 2);
+      // As close from the first line to the last: no slant.
+      ExpectLinesAt(d.lines, r, Tolerance(snrDb));
       EXPECT_NEAR(d.status.clockErrorPpm, ppm, 30);
     }
   }
@@ -135,7 +141,7 @@ TEST(AptReceiver, FollowsADriftingClock) {
   const Decoded d = Decode(samples);
   ASSERT_EQ(d.lines.starts.size(), lineStarts.size());
   for (size_t k = 0; k < lineStarts.size(); ++k)
-    EXPECT_NEAR(static_cast<double>(d.lines.starts[k]), lineStarts[k], 2) << "line " << k;
+    EXPECT_NEAR(d.lines.times[k], lineStarts[k], 2) << "line " << k;
 }
 
 TEST(AptReceiver, SameLinesWhateverTheBlockSize) {
@@ -215,6 +221,19 @@ TEST(AptReceiver, ReadsTheTelemetryFrame) {
     }
     EXPECT_EQ(normalised.lines.starts, plain.lines.starts);
     EXPECT_LT(WedgeLevel(plain.lines, 1, 128, 8), 0.85);
+  }
+}
+
+// Deep in the noise a lock is lost and found again, near the lines it
+// placed: it goes on after them, never over them (Collected checks each
+// line starts later than the one before), and no line comes twice.
+TEST(AptReceiver, ALockFoundAgainGoesOnAfterTheLinesPlaced) {
+  for (const uint64_t seed : {3, 6}) {
+    SCOPED_TRACE(testing::Message() << "-8 dB, seed " << seed);
+    const synth::Recording r = synth::SynthesiseApt(Pass(200, -8.0, seed));
+    const Decoded d = Decode(r.samples);
+    EXPECT_GE(d.lines.rows.size(), 190u);
+    EXPECT_LE(d.lines.rows.size(), 200u);
   }
 }
 

@@ -40,10 +40,10 @@ double Similarity(const Collected& lines, const synth::GreyPicture& truth) {
 // Every picture line placed, no phasing line before them and nothing of the
 // stop tone after, each within `samples` of its start.
 void ExpectLinesAt(const Collected& lines, const synth::Recording& r, double samples) {
-  ASSERT_EQ(lines.starts.size(), static_cast<size_t>(r.truth.height));
-  for (size_t k = 0; k < lines.starts.size(); ++k) {
+  ASSERT_EQ(lines.times.size(), static_cast<size_t>(r.truth.height));
+  for (size_t k = 0; k < lines.times.size(); ++k) {
     const double expected = r.pictureStart + static_cast<double>(k) * r.samplesPerLine;
-    EXPECT_NEAR(static_cast<double>(lines.starts[k]), expected, samples) << "line " << k;
+    EXPECT_NEAR(lines.times[k], expected, samples) << "line " << k;
     EXPECT_EQ(lines.rows[k].size(), 1810u);
   }
 }
@@ -157,6 +157,25 @@ TEST(FaxReceiver, MeasuresTheSoundCardClockAndPlacesLinesStraight) {
     // Within a pixel from the first line to the three-hundredth: no slant.
     ExpectLinesAt(d.lines, r, kPixel);
     EXPECT_NEAR(d.status.clockErrorPpm, ppm, 20);
+  }
+}
+
+// A picture of one grey leaves nothing beside the marks to pull their fit
+// either way, so the line starts come out centred on the true ones: the
+// history's positions are mapped back to input samples to a fraction of one.
+TEST(FaxReceiver, LineStartsOfAnEvenPictureAreCentredOnTheTrueOnes) {
+  for (const double ppm : {0.0, 300.0}) {
+    SCOPED_TRACE(testing::Message() << ppm << " ppm, clean");
+    synth::WefaxOptions o = Transmission(60, std::nullopt, 1);
+    o.picture = synth::GreyPicture::Filled(100, 60, 128);
+    o.ppm = ppm;
+    const synth::Recording r = synth::SynthesiseWefax(o);
+    const Decoded d = Decode(r.samples, FaxParameters());
+    ExpectLinesAt(d.lines, r, 2 * kPixel);
+    double error = 0;
+    for (size_t k = 0; k < d.lines.times.size(); ++k)
+      error += d.lines.times[k] - (r.pictureStart + static_cast<double>(k) * r.samplesPerLine);
+    EXPECT_NEAR(error / static_cast<double>(d.lines.times.size()), 0, 0.5);
   }
 }
 

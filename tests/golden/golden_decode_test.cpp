@@ -62,8 +62,7 @@ std::string JsonString(const std::string& json, const std::string& key) {
 }
 
 TEST(GoldenDecode, EveryCaseMatchesTheIndependentDecoder) {
-  if (!test::HaveShared())
-    GTEST_SKIP() << "../shared/golden is absent: no golden decodes to compare";
+  TOLMA_NEED_SHARED("golden/cases.txt");
   const auto cases = ReadCases();
   ASSERT_FALSE(cases.empty());
   const std::filesystem::path golden = test::SharedDir() / "golden";

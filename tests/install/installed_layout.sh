@@ -22,6 +22,10 @@ if [ -e "$build/tolma" ]; then
   expected+=(usr/bin/tolma usr/share/man/man1/tolma.1.gz usr/share/applications/tolma.desktop
              usr/share/icons/hicolor/scalable/apps/tolma.svg)
 fi
+# The map overlay's coastlines, when the build could fetch them.
+if [ -e "$build/share/tolma/world-atlas/countries-50m.json" ]; then
+  expected+=(usr/share/tolma/world-atlas/countries-50m.json)
+fi
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done

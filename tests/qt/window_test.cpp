@@ -107,20 +107,6 @@ class WindowTest : public QObject {
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   }
 
-  // A file error's number alone tells a user nothing.
-  void fileErrorBoxSaysWhatTheNumberMeans() {
-    for (const auto& [text, shown] :
-         {std::pair{"Save Bitmap bmp/a.bmp: DOS Code 13",
-                    "Save Bitmap bmp/a.bmp: DOS Code 13 (Permission denied)"},
-          {"File pass.wav with 42 bytes written.", "File pass.wav with 42 bytes written."},
-          {"DOS Code 13 came first", "DOS Code 13 came first"}}) {
-      SeenBox seen;
-      AnswerBox(seen, QMessageBox::Ok);
-      window_->ShowMessage(text, std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok);
-      QCOMPARE(seen.text, QString(shown));
-    }
-  }
-
   void yesNoBoxReturnsTheAnswer() {
     for (const auto& [press, answer] :
          {std::pair{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}}) {

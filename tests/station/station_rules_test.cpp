@@ -171,7 +171,7 @@ TEST(StationLog, LinesAreAppendedAndAnUnwritableLogIsAnError) {
   record.startLevel = 3.25f;
   record.startSample = 8192;
   const acquisition::StationEvent event{
-      record, "day \"1\".wav", {}, 819200, 220, "", "bmp/a.bmp", {}, {}, 12000, {}};
+      record, "day \"1\".wav", {}, 819200, 220, "", "bmp/a.bmp", {}, {}, 12000, {}, {}};
   const std::string line = acquisition::StationEventLine(event);
   EXPECT_EQ(line,
             R"({"event":"picture","input":"day \"1\".wav","outputs":["bmp/a.bmp"],"lines":220,)"

@@ -1,6 +1,8 @@
 // Recording into WAV files and the automatic names of stand-by pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -54,7 +56,7 @@ TEST(WaveOutput, FinishedRecordingHasTheHeaderOfItsDataAndReadsBackAsInput) {
     const std::vector<std::string> during = test::FilesIn(dir);
     ASSERT_EQ(during.size(), replacing ? 2u : 1u);
     const std::string& temporary = during.back();
-    EXPECT_EQ(temporary.rfind("rec.wav.tmp-", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.rfind("rec.wav.tolma-", 0), 0u) << temporary;
     EXPECT_EQ(std::filesystem::file_size(dir / temporary), 44u);
     if (replacing) {
       EXPECT_GT(std::filesystem::file_size(path), 44u);
@@ -113,7 +115,7 @@ TEST(WaveOutput, FileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(p.run.status.runMode, 0);
   ASSERT_EQ(h.window.messages.size(), 1u);
   EXPECT_EQ(h.window.messages[0].text,
-            "Wave Output: Open File " + path + ": DOS Code " + std::to_string(ENOENT));
+            "Wave Output: Open File " + path + ": " + std::string(std::strerror(ENOENT)));
   EXPECT_EQ(h.window.messages[0].icon, platform::MessageIcon::Exclamation);
   EXPECT_FALSE(h.window.messages[0].caption);
 }
@@ -191,7 +193,7 @@ TEST(WaveOutput, FinishReturnsTheRunsWriteError) {
   EXPECT_EQ(acquisition::FinishWaveOutput(p), ENOSPC);
   ASSERT_FALSE(h.window.messages.empty());
   EXPECT_EQ(h.window.messages.front().text, "Wave Output: Write File " + p.run.status.waveFileName +
-                                                ": DOS Code " + std::to_string(ENOSPC));
+                                                ": " + std::string(std::strerror(ENOSPC)));
 }
 
 TEST(StandByOutputs, NothingIsNamedOutsideStandByOrWithoutSaving) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,13 +15,22 @@
 
 namespace tolma::test {
 
-// The lines an enhanced receiver placed: their levels and first samples.
+// The lines an enhanced receiver placed: their levels and starts. A
+// receiver never goes back over what it placed: each line starts later than
+// the one before, in every test.
 struct Collected final : enhanced::LineSink {
   std::vector<std::vector<float>> rows;
   std::vector<int64_t> starts;
+  std::vector<double> times;  // the starts to a fraction of a sample
   void Line(const enhanced::PlacedLine& line) override {
+    if (!times.empty()) {
+      EXPECT_GT(line.start, times.back())
+          << "line " << times.size() << " starts before line " << times.size() - 1;
+    }
+    EXPECT_LE(std::abs(line.start - static_cast<double>(line.startSample)), 1) << line.start;
     rows.emplace_back(line.levels, line.levels + line.count);
     starts.push_back(line.startSample);
+    times.push_back(line.start);
   }
 };
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace tolma::test {
 
@@ -10,8 +12,9 @@ std::filesystem::path SharedDir() {
   return std::filesystem::path(TOLMA_SOURCE_DIR).parent_path() / "shared";
 }
 
-bool HaveShared() {
-  return std::filesystem::exists(SharedDir() / "golden" / "cases.txt");
+bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
 }
 
 // The process id keeps two test runs at the same time (two build folders)

@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, EnhancedDecodingChoosesTheDecoderOfTheFileRuns) {
 class FileRunInWindow : public UiFixture {
  protected:
   void SetUp() override {
-    if (!test::HaveShared()) GTEST_SKIP() << "../shared/golden is absent: no recording to decode";
+    TOLMA_NEED_SHARED("golden/apt-basic.wav");
     StartIn("ui-file-run", Configuration());
     window_->fileChoices.push_back((test::SharedDir() / "golden" / "apt-basic.wav").string());
     main_->OnCommand(5);

@@ -1,0 +1,283 @@
+#include "cli/map_outputs.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "geo/apt_pass.h"
+#include "geo/chart_area.h"
+#include "geo/gdal/geotiff_file.h"
+#include "geo/gdal/map_rasters.h"
+#include "geo/map_overlay.h"
+#include "geo/tle_file.h"
+#include "geo/utc_time.h"
+#include "geo/world_map.h"
+#include "picture/png_file.h"
+
+namespace tolma::cli {
+namespace {
+
+// Elements older or newer than this place a pass tens of kilometres off.
+constexpr double kStaleElementsDays = 30;
+
+// Where the exact decoder's picture lines sit in the received ones, as
+// measured on synthesised passes: its first row is the line before the one
+// whose sync it found, which it finds 95 samples after that line began, and
+// its rows begin 20 words after the start of sync A.
+constexpr double kExactSyncFoundSamples = 95;
+constexpr double kExactRowStartWords = 20;
+constexpr double kWordsPerLine = 2080;
+
+std::string Folded(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// The set --satellite names; else the NOAA satellite the recording's name
+// names; else the only one.
+const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapOptions& map,
+                                            const std::string& input, std::string& why) {
+  if (map.satellite) {
+    const geo::OrbitalElements* set = geo::FindSatellite(file, *map.satellite);
+    if (set == nullptr) why = "no single element set is named '" + *map.satellite + "'";
+    return set;
+  }
+  const std::string name = Folded(std::filesystem::path(input).filename().string());
+  for (const char* noaa : {"15", "18", "19"}) {
+    if (name.find(std::string("noaa") + noaa) != std::string::npos) {
+      if (const auto* set = geo::FindSatellite(file, std::string("NOAA ") + noaa)) return set;
+    }
+  }
+  if (file.sets.size() == 1) return &file.sets.front();
+  why = "it holds " + std::to_string(file.sets.size()) +
+        " satellites: choose one with --satellite NAME";
+  return nullptr;
+}
+
+std::optional<double> ModificationTime(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const auto system = std::chrono::file_clock::to_sys(written);
+  return std::chrono::duration<double>(system.time_since_epoch()).count();
+}
+
+// --start, else a time in the name, else the end of writing less the length.
+std::optional<double> RecordingStart(const MapOptions& map, const std::string& input,
+                                     double recordingSeconds) {
+  if (map.start) return geo::ParseUtc(*map.start);
+  if (auto named = geo::TimeInFileName(input)) return named;
+  if (input == "-") return std::nullopt;
+  if (auto written = ModificationTime(input)) return *written - recordingSeconds;
+  return std::nullopt;
+}
+
+std::array<double, 2> LatLon(const geo::Geodetic& g) {
+  return {g.latitude, g.longitude};
+}
+
+geo::PictureLayout LayoutOf(const acquisition::Program& program, double firstSyncUnix) {
+  const config::ParameterSet& p = program.parameters;
+  geo::PictureLayout layout;
+  layout.width = program.picture.pictureWidth;
+  layout.rows = program.picture.lastRow - program.picture.firstRow + 1;
+  layout.northToSouth = p.northToSouth != 0;
+  const double lineSeconds = static_cast<double>(p.lineLength) / p.subcarrierHz;
+  layout.rowSeconds = lineSeconds * p.yCompression;
+  // The enhanced receivers begin the first row at the sync they found, sync
+  // A at the left edge and the whole line across the width; the exact
+  // decoder cuts the line from start1 on.
+  layout.firstLineUnix = firstSyncUnix;
+  if (!program.enhancedDecoding) {
+    layout.lineStart = p.start1 + kExactRowStartWords / kWordsPerLine;
+    layout.lineLength = p.length1;
+    layout.firstLineUnix -= kExactSyncFoundSamples / config::kNominalSampleRate + lineSeconds;
+  }
+  return layout;
+}
+
+// The map's lines and the graticule; a warning when the map data are missing.
+std::vector<geo::MapLine> OverlayLines(std::FILE* err) {
+  std::error_code error;
+  const std::filesystem::path mapFile =
+      geo::WorldMapFileFor(std::filesystem::read_symlink("/proc/self/exe", error));
+  std::vector<geo::MapLine> lines;
+  if (mapFile.empty()) {
+    std::fprintf(err,
+                 "tolma-cli: warning: no map data came with the program (share/tolma/"
+                 "world-atlas): the overlay has the graticule only\n");
+  } else {
+    geo::WorldMap world = geo::ReadWorldMap(mapFile);
+    if (!world.error.empty()) std::fprintf(err, "tolma-cli: warning: %s\n", world.error.c_str());
+    lines = std::move(world.lines);
+  }
+  const auto graticule = geo::Graticule(10);
+  lines.insert(lines.end(), graticule.begin(), graticule.end());
+  return lines;
+}
+
+std::optional<DecodeEnd> WriteOverlay(const std::string& path, const picture::RgbPicture& overlay,
+                                      DecodeResult& result, std::FILE* err) {
+  if (auto failure = picture::WriteRgbPngFile(path, overlay)) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", path.c_str(), failure->c_str());
+    return DecodeEnd::OutputFailed;
+  }
+  result.outputs.push_back(path);
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WriteMap(const std::string& path, const geo::gdal::MapRaster& raster,
+                                  DecodeResult& result, std::FILE* err) {
+  if (auto failure = geo::gdal::WriteGeoTiff(path, raster)) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", path.c_str(), failure->c_str());
+    return DecodeEnd::OutputFailed;
+  }
+  result.outputs.push_back(path);
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp& setUp,
+                                          const acquisition::Program& program,
+                                          const picture::RgbPicture& shown, DecodeResult& result,
+                                          std::FILE* err) {
+  const double firstSync =
+      setUp.recordingStartUnix + map.timeOffsetSeconds +
+      static_cast<double>(result.firstSyncSample.value_or(0)) / config::kNominalSampleRate;
+  const geo::AptPass pass(setUp.model, LayoutOf(program, firstSync), map.yawDegrees);
+  if (!pass.Complete()) {
+    std::fprintf(err,
+                 "tolma-cli: the orbit cannot be followed through this pass (decayed, or the "
+                 "elements are far too old)\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  const int last = pass.Layout().rows - 1;
+  const bool northbound = pass.Northbound();
+  // Word 0 is on the satellite's right: west going south, east going north.
+  const auto end = [&](int line, bool west) {
+    return pass.GroundOfLine(line, west == northbound ? geo::kAptImageWords : 0);
+  };
+  const auto track0 = pass.SubPointOfLine(0), track1 = pass.SubPointOfLine(last);
+  const auto c0 = end(0, true), c1 = end(0, false), c2 = end(last, true), c3 = end(last, false);
+  if (track0 && track1 && c0 && c1 && c2 && c3) {
+    result.track = std::vector{LatLon(*track0), LatLon(*track1)};
+    result.corners = std::vector{LatLon(*c0), LatLon(*c1), LatLon(*c2), LatLon(*c3)};
+  }
+  if (map.overlayOutput) {
+    picture::RgbPicture overlay = shown;
+    geo::DrawAptOverlay(overlay, pass, OverlayLines(err));
+    if (auto failed = WriteOverlay(*map.overlayOutput, overlay, result, err)) return failed;
+  }
+  if (map.mapOutput) {
+    std::string why;
+    const auto raster = geo::gdal::AptMapRaster(shown, pass, why);
+    if (!raster) {
+      std::fprintf(err, "tolma-cli: no map of this pass: %s\n", why.c_str());
+      return DecodeEnd::ParametersRefused;
+    }
+    if (auto failed = WriteMap(*map.mapOutput, *raster, result, err)) return failed;
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map, const picture::RgbPicture& shown,
+                                           DecodeResult& result, std::FILE* err) {
+  std::string why;
+  const geo::ChartAreaResult area = geo::ParseChartArea(*map.chartArea);
+  const auto placement =
+      area.area ? geo::gdal::PlaceChart(*area.area, shown.width, why) : std::nullopt;
+  if (!placement) {
+    std::fprintf(err, "tolma-cli: --chart-area: %s\n",
+                 area.area ? why.c_str() : area.error.c_str());
+    return DecodeEnd::ParametersRefused;
+  }
+  if (map.overlayOutput) {
+    picture::RgbPicture overlay = shown;
+    geo::DrawMapLines(overlay, OverlayLines(err),
+                      [&](const geo::MapPoint& p) { return placement->PictureOf(p); });
+    if (auto failed = WriteOverlay(*map.overlayOutput, overlay, result, err)) return failed;
+  }
+  if (map.mapOutput) {
+    if (auto failed =
+            WriteMap(*map.mapOutput, geo::gdal::ChartMapRaster(shown, *placement), result, err))
+      return failed;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& input,
+                                    double recordingSeconds, std::FILE* err,
+                                    std::optional<MapSetUp>& setUp) {
+  const std::string& tle = *map.tleFile;
+  std::ifstream in(tle, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) {
+    std::fprintf(err, "tolma-cli: cannot read the element sets %s\n", tle.c_str());
+    return DecodeEnd::InputRefused;
+  }
+  const geo::TleFile file = geo::ReadTleText(text.str());
+  if (!file.error.empty()) {
+    std::fprintf(err, "tolma-cli: %s: %s\n", tle.c_str(), file.error.c_str());
+    return DecodeEnd::InputRefused;
+  }
+  std::string why;
+  const geo::OrbitalElements* elements = ChooseSatellite(file, map, input, why);
+  if (elements == nullptr) {
+    std::fprintf(err, "tolma-cli: %s: %s\n", tle.c_str(), why.c_str());
+    return DecodeEnd::InputRefused;
+  }
+  const std::string satellite =
+      elements->name.empty() ? std::to_string(elements->satelliteNumber) : elements->name;
+  const geo::Sgp4Design design = geo::DesignSgp4(*elements);
+  if (!design.model) {
+    std::fprintf(err, "tolma-cli: %s: %s: %s; only near-Earth satellites can be mapped\n",
+                 tle.c_str(), satellite.c_str(), design.error.c_str());
+    return DecodeEnd::InputRefused;
+  }
+  const std::optional<double> start = RecordingStart(map, input, recordingSeconds);
+  if (!start) {
+    std::fprintf(err, "tolma-cli: %s: the recording's time is not known: give it with --start\n",
+                 input.c_str());
+    return DecodeEnd::ParametersRefused;
+  }
+  const double days = (*start - elements->epochUnixSeconds) / 86400.0;
+  if (std::fabs(days) > kStaleElementsDays) {
+    std::fprintf(err,
+                 "tolma-cli: warning: the recording (%s) is %.0f days %s the epoch of %s's "
+                 "elements: the map may be tens of km off\n",
+                 geo::FormatUtc(*start).c_str(), std::fabs(days), days > 0 ? "after" : "before",
+                 satellite.c_str());
+  }
+  setUp = MapSetUp{*design.model, *start};
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp* setUp,
+                                         const acquisition::Program& program, DecodeResult& result,
+                                         std::FILE* err) {
+  const bool fax = program.parameters.fmMode != 0;
+  if (setUp != nullptr && fax) {
+    std::fprintf(err,
+                 "tolma-cli: --tle places APT passes; the parameters are set for fax (fmMode 1)\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  if (setUp == nullptr && !fax) {
+    std::fprintf(err,
+                 "tolma-cli: --chart-area places fax charts; the parameters are set for APT\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  picture::RgbPicture shown = geo::ShownPicture(program.picture);
+  if (setUp != nullptr) return WritePassOutputs(map, *setUp, program, shown, result, err);
+  return WriteChartOutputs(map, shown, result, err);
+}
+
+}  // namespace tolma::cli

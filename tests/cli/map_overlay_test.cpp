@@ -1,0 +1,142 @@
+// A synthesised pass of known land and sea, decoded and overlaid with the
+// map it was drawn from: the coastlines must lie on the picture's coasts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/cli/cli_run.h"
+#include "tests/cli/png_pixels.h"
+#include "tests/geo/noaa19_elements.h"
+
+namespace tolma::test {
+namespace {
+
+// A southbound pass of the NOAA 19 test set over Scandinavia and the North
+// Sea, five minutes.
+constexpr const char* kStart = "2016-11-21T03:50:00Z";
+constexpr int kLines = 600;
+
+bool MapDataBuilt() {
+  return std::filesystem::exists(std::filesystem::path(CliPath()).parent_path() / "share" /
+                                 "tolma" / "world-atlas" / "countries-50m.json");
+}
+
+bool IsCoast(const uint8_t* p) {
+  return p[0] == 255 && p[1] == 224 && p[2] == 0;
+}
+
+struct Alignment {
+  int edges = 0;
+  int within2 = 0;
+  double worst = 0;
+};
+
+// Every land-sea edge of the plain picture's channel A image, against the
+// nearest coast pixel of the overlay. The exact decoder's last rows are of
+// the silence after the pass: they are left out.
+Alignment Measure(const RgbPixels& plain, const RgbPixels& overlay, int imageFrom, int imageTo) {
+  Alignment a;
+  constexpr int kSearch = 6;
+  constexpr int kSilentRows = 4;
+  for (int y = kSearch; y + kSearch + kSilentRows < plain.height; ++y) {
+    for (int x = imageFrom + kSearch; x + 1 < imageTo - kSearch; ++x) {
+      const bool here = plain.At(x, y)[0] > 120, right = plain.At(x + 1, y)[0] > 120;
+      const bool below = plain.At(x, y + 1)[0] > 120;
+      if (here == right && here == below) continue;
+      double nearest = 1e9;
+      for (int dy = -kSearch; dy <= kSearch; ++dy) {
+        for (int dx = -kSearch; dx <= kSearch; ++dx) {
+          if (IsCoast(overlay.At(x + dx, y + dy))) nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+      }
+      ++a.edges;
+      if (nearest <= 2) ++a.within2;
+      a.worst = std::max(a.worst, nearest);
+    }
+  }
+  return a;
+}
+
+// The vertical shift that lays the most coast pixels of one overlay on the other's.
+int BestShift(const RgbPixels& from, const RgbPixels& to) {
+  int best = 0, bestCount = -1;
+  for (int shift = -20; shift <= 20; ++shift) {
+    int count = 0;
+    for (int y = 25; y + 25 < from.height; ++y) {
+      for (int x = 0; x < from.width; ++x) {
+        if (IsCoast(from.At(x, y)) && IsCoast(to.At(x, y + shift))) ++count;
+      }
+    }
+    if (count > bestCount) {
+      bestCount = count;
+      best = shift;
+    }
+  }
+  return best;
+}
+
+class MapOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MapDataBuilt()) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::string(ci) == "true") FAIL() << "the build holds no map data";
+      GTEST_SKIP() << "no map data in the build (npm could not fetch world-atlas)";
+    }
+    std::ofstream(folder_.dir / "noaa19.tle") << geo::test::kNoaa19Tle;
+    const CliResult synth =
+        folder_.Run(std::string("synth apt --tle noaa19.tle --start ") + kStart + " --lines " +
+                    std::to_string(kLines) + " -o pass.wav");
+    ASSERT_EQ(synth.exitCode, 0) << synth.err;
+  }
+
+  RgbPixels Decode(const std::string& decoder, const std::string& extra, const std::string& name) {
+    const CliResult r =
+        folder_.Run("decode pass.wav --quiet " + decoder + " --tle noaa19.tle --start " + kStart +
+                    " --png " + name + "-plain.png --map-overlay " + name + ".png " + extra);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return ReadPng((folder_.dir / (name + ".png")).string());
+  }
+
+  CliFolder folder_{"map-overlay"};
+};
+
+TEST_F(MapOverlay, CoastlinesLieOnTheDrawnCoastsForEachDecoder) {
+  struct Case {
+    const char* name;
+    std::string decoder;
+    int width;
+  };
+  const Case cases[] = {
+      {"exact-2080", "--config " + ExampleConfiguration() + " --preset APT-2080", 2080},
+      {"exact-default", "", 1000},
+      {"enhanced", "--enhanced --config " + ExampleConfiguration() + " --preset APT-2080", 2080},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RgbPixels overlay = Decode(c.decoder, "", c.name);
+    const RgbPixels plain = ReadPng((folder_.dir / (std::string(c.name) + "-plain.png")).string());
+    ASSERT_EQ(overlay.width, c.width);
+    ASSERT_EQ(plain.height, overlay.height);
+    // Inside channel A's image words (86 to 995 of the line's 2080) by more
+    // than the exact decoder's rows lag the line (20 words).
+    const Alignment a = Measure(plain, overlay, 110 * c.width / 2080, 970 * c.width / 2080);
+    ASSERT_GT(a.edges, 1000);
+    EXPECT_GE(a.within2, a.edges * 99 / 100)
+        << a.within2 << " of " << a.edges << ", worst " << a.worst;
+  }
+}
+
+TEST_F(MapOverlay, FiveSecondsLaterMovesTheCoastsTenLinesUp) {
+  const std::string decoder = "--config " + ExampleConfiguration() + " --preset APT-2080";
+  const RgbPixels now = Decode(decoder, "", "now");
+  const RgbPixels later = Decode(decoder, "--time-offset-s 5", "later");
+  ASSERT_EQ(now.height, later.height);
+  // A clock 5 s late puts every line 5 s later: a place is reached 10 lines sooner.
+  EXPECT_EQ(BestShift(now, later), -10);
+}
+
+}  // namespace
+}  // namespace tolma::test
