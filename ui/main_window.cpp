@@ -77,6 +77,15 @@ std::string LinesWords(int lines) {
   return std::to_string(lines) + (lines == 1 ? " line" : " lines");
 }
 
+// The status bar's words when a sound-card run has stopped: stand-by keeps
+// the words of its last picture.
+std::string RunEndWords(const acquisition::Program& p) {
+  const std::string& last = p.run.lastPictureWords;
+  if (!last.empty()) return last + ". Stand-by stopped";
+  if (p.picture.pictureValid != 0) return "Stopped: " + LinesWords(p.picture.linesInPicture);
+  return "Stopped";
+}
+
 // The status bar's words at the end of a file run.
 std::string FileRunWords(const acquisition::Program& p, acquisition::FileRunEnd end) {
   using acquisition::FileRunEnd;
@@ -150,7 +159,9 @@ void MainWindow::OnDestroy() {
   program_.reset();
 }
 
+// Whatever moves or repaints the whole view takes the histogram panel away.
 void MainWindow::OnSize(int width, int height) {
+  histogramOpen_ = false;
   if (view_) view_->OnSize(width, height);
 }
 
@@ -172,6 +183,7 @@ bool MainWindow::OnCloseRequest() {
 }
 
 void MainWindow::OnMouseMove(int x, int y, bool rightButtonHeld) {
+  if (rightButtonHeld) histogramOpen_ = false;
   if (view_) view_->OnMouseMove(x, y, rightButtonHeld);
 }
 
@@ -190,19 +202,25 @@ void MainWindow::OnLeftButtonUp(int x, int y) {
 
 void MainWindow::OnDoubleClick(platform::MouseButton button, int x, int y,
                                platform::KeyModifiers keys) {
+  histogramOpen_ = false;
   if (view_) view_->OnDoubleClick(button, x, y, keys);
 }
 
 // Sound-card runs are driven by these events.
 void MainWindow::OnBufferFull(platform::WaveBuffer& buffer) {
-  if (program_) acquisition::OnBufferFull(*program_, buffer);
+  if (!program_) return;
+  const bool running = program_->run.status.runMode != 0;
+  acquisition::OnBufferFull(*program_, buffer);
+  if (running && program_->run.status.runMode == 0) window_.SetStatusText(RunEndWords(*program_));
 }
 
 void MainWindow::OnScroll(platform::ScrollAxis axis, int position) {
+  histogramOpen_ = false;
   if (program_) ScrollTo(*program_, axis, position);
 }
 
 void MainWindow::OnWheel(int x, int y, int notches, platform::KeyModifiers) {
+  histogramOpen_ = false;
   if (program_) ZoomAtPointer(*program_, x, y, notches);
 }
 
