@@ -201,10 +201,11 @@ class HeadlessStation {
 
 bool HeadlessStation::Start() {
   const bool startTone = options_.startTone.value_or(program_.parameters.fmMode != 0);
+  const acquisition::StandBySaves saves{.bitmap = options_.saveBitmap, .wave = options_.saveWave};
   if (startTone) {
-    acquisition::StartAtStartTone(program_, options_.saveBitmap, options_.saveWave);
+    acquisition::StartAtStartTone(program_, saves);
   } else {
-    acquisition::StartAtSubcarrier(program_, options_.saveBitmap, options_.saveWave);
+    acquisition::StartAtSubcarrier(program_, saves);
   }
   starting_ = false;
   if (program_.run.status.runMode != 0) {
