@@ -386,6 +386,10 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
   std::optional<MapSetUp> map;
+  if (auto refused = MapFitsSignal(options.map, parameters.parameters.fmMode != 0, streams.err)) {
+    job.result.end = *refused;
+    return job.result;
+  }
   if (options.map.tleFile) {
     const double seconds =
         header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
