@@ -55,7 +55,9 @@ std::optional<MapRaster> AptMapRaster(const picture::RgbPicture& shown, const Ap
     return std::nullopt;
   }
   if (east - west > 180) {
-    error = "the pass crosses 180 degrees of longitude, which the map does not take";
+    error =
+        "the pass spans more than 180 degrees of longitude (over a pole or across 180 degrees), "
+        "which a latitude-longitude map cannot hold in one piece";
     return std::nullopt;
   }
   const int width = TruncTo<int>(std::ceil((east - west) / kDegreesPerPixel));

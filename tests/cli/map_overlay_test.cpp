@@ -178,5 +178,30 @@ TEST_F(MapOverlay, FiveSecondsLaterMovesTheCoastsTenLinesUp) {
   EXPECT_EQ(BestShift(now, later), -10);
 }
 
+// The real NOAA 19 clip, 48 kHz, with the test set and an assumed time that
+// puts it over the Polish coast: coastlines land in the picture.
+TEST(MapOverlayRealClip, TheCoastCrossesTheStrip) {
+  const auto clip =
+      SharedDir() / "recordings" / "apt" / "longhairedhacker_noaa19_short_48k_s16.wav";
+  if (!std::filesystem::exists(clip) || !MapDataBuilt()) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "missing " << clip << " or the map";
+    GTEST_SKIP() << "no shared recordings beside the project, or no map data in the build";
+  }
+  CliFolder f("map-overlay-real");
+  std::ofstream(f.dir / "noaa19.tle") << geo::test::kNoaa19Tle;
+  const CliResult r = f.Run("decode '" + clip.string() +
+                            "' -o clip.bmp --quiet --resample --enhanced --tle noaa19.tle "
+                            "--start 2016-11-20T13:57:40Z --map-overlay clip.png --json");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"track\":[[54.3"), std::string::npos) << r.out;
+  const RgbPixels overlay = ReadPng((f.dir / "clip.png").string());
+  int coast = 0;
+  for (int y = 0; y < overlay.height; ++y) {
+    for (int x = 0; x < overlay.width; ++x) coast += IsCoast(overlay.At(x, y)) ? 1 : 0;
+  }
+  EXPECT_GT(coast, 100);
+}
+
 }  // namespace
 }  // namespace tolma::test
