@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "acquisition/convert_block.h"
 #include "acquisition/decoder_choice.h"
 #include "acquisition/picture_block.h"
+#include "acquisition/start_tone_scan.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -44,6 +46,11 @@ FileRunEnd DecodeWaveFile(Program& program) {
   standBy.detectCount1 = 0;
   standBy.detectCount2 = 0;
   standBy.secondStartTone = 0;
+  // The automatic fax's width comes from the recording's own start tone.
+  if (program.automaticFax && program.automaticWidth) {
+    const std::optional<int> ioc = StartToneIoc(WaveInputPath(run), program.parameters);
+    standBy.secondStartTone = ioc == 288 ? 1 : 0;
+  }
   run.toggle = 0;
   status.runMode = RunActive;
 

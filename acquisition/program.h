@@ -10,6 +10,7 @@
 #include "acquisition/enhanced_decoder.h"
 #include "acquisition/picture_decoder.h"
 #include "acquisition/run_state.h"
+#include "acquisition/station/band_start.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
 #include "engine/decoder_state.h"
@@ -50,6 +51,14 @@ struct Program {
   // Edit > Enhanced Decoding, --enhanced: the decoder of the runs set up from
   // now on.
   bool enhancedDecoding = false;
+  // Edit > Automatic Fax Mode, --auto: the enhanced fax receiver with the
+  // mode found from the transmission, for the runs set up from now on.
+  bool automaticFax = false;
+  // With it, the picture takes the width of the IOC the start tone told;
+  // false where the user gave the width.
+  bool automaticWidth = true;
+  // The enhanced station's start detection for fax.
+  BandStartDetector bandStart;
   // The decoder of the run set up last (SetUpDecoding).
   PictureDecoder* decoding = &exactDecoder;
 

@@ -1,5 +1,7 @@
 #include "acquisition/signal_found.h"
 
+#include <cmath>
+
 #include "acquisition/values_text.h"
 #include "config/parameter_codes.h"
 
@@ -13,6 +15,10 @@ SignalFound FoundSignal(const Program& program) {
     if (!status.synced) return found;
     found.firstSyncSample = status.firstSyncSample;
     found.clockErrorPpm = status.clockErrorPpm;
+    if (status.lpm > 0) {
+      found.fax = FaxModeFound{status.lpm, status.ioc, status.polarity, status.tuningOffsetHz,
+                               status.deviationHz};
+    }
     return found;
   }
   const int64_t first = program.decoder.lineSync().firstLineSyncSample;
@@ -22,6 +28,15 @@ SignalFound FoundSignal(const Program& program) {
   if (config::LockModeOf(program.parameters) != config::LockMode::Off)
     found.clockErrorPpm = (FsCorrectionFound(program) - 1) * 1e6;
   return found;
+}
+
+void AddFaxMode(JsonObject& json, const std::optional<FaxModeFound>& fax) {
+  if (!fax) return;
+  // As the Values show them: more digits would only be noise.
+  json.Add("lpm", std::round(fax->lpm * 10) / 10)
+      .Add("ioc", static_cast<int64_t>(fax->ioc))
+      .Add("polarity", fax->polarity > 0 ? "bk-wh" : "wh-bk")
+      .Add("offsetHz", std::round(fax->offsetHz * 10) / 10);
 }
 
 }  // namespace tolma::acquisition

@@ -58,7 +58,11 @@ std::string FaxValuesText(const enhanced::ReceiverStatus& s) {
   char text[160];
   std::snprintf(text, sizeof text, "Fax Tuning Offset %+.1f Hz\nFax Line Period %.3f (%+.1f ppm)",
                 s.tuningOffsetHz, s.lineSamples, s.clockErrorPpm);
-  return text;
+  if (!s.modeFound) return text;
+  char mode[160];
+  std::snprintf(mode, sizeof mode, "\nFax Mode %.1f LPM, IOC %d, Phasing %s\nFax Deviation %.1f Hz",
+                s.lpm, s.ioc, s.polarity > 0 ? "bk-wh" : "wh-bk", s.deviationHz);
+  return text + std::string(mode);
 }
 
 }  // namespace

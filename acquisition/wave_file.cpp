@@ -40,11 +40,11 @@ bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format
   return false;
 }
 
+}  // namespace
+
 const std::string& WaveInputPath(const RunState& run) {
   return run.waveInputPath.empty() ? run.status.waveFileName : run.waveInputPath;
 }
-
-}  // namespace
 
 void CheckWaveInput(Program& program) {
   RunState& run = program.run;

@@ -11,6 +11,9 @@ namespace tolma::acquisition {
 // bytes per sample; sets waveInputReady and the title, or shows why not.
 void CheckWaveInput(Program& program);
 
+// The file a file run reads: waveInputPath, or waveFileName without one.
+const std::string& WaveInputPath(const RunState& run);
+
 // Opens the input of a file run behind its header and the fast-forward skip.
 // Returns 0, or -1.
 int16_t OpenWaveInput(Program& program);

@@ -128,7 +128,8 @@ int RunDecode(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tolma-cli decode: %s\n", error->c_str());
     return kExitUsage;
   }
-  if (auto error = CheckAptOnlyOptions(options, parameters.parameters.fmMode != 0)) {
+  if (auto error =
+          CheckAptOnlyOptions(options, parameters.parameters.fmMode != 0 || options.automatic)) {
     return UsageError("decode", *error);
   }
   if (options.inputs.size() > 1) return DecodeBatch(options, parameters);

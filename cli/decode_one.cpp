@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "acquisition/decoder_choice.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
@@ -175,6 +176,7 @@ void FoundSignal(const acquisition::Program& program, DecodeResult& result) {
   const acquisition::SignalFound found = acquisition::FoundSignal(program);
   if (found.firstSyncSample) result.firstSyncSample = *found.firstSyncSample + skipped;
   result.clockErrorPpm = found.clockErrorPpm;
+  result.fax = found.fax;
 }
 
 // The note when the block filled before the recording ended.
@@ -226,7 +228,9 @@ bool DecodePicture(DecodeJob& job, acquisition::Program& program,
       Say(job, "the Peak Values are measured only with --set genCalibValues=1");
   }
   if (program.picture.pictureValid == 0) {
-    Say(job, job.name + ": no picture line was decoded (no line sync found); nothing written");
+    Say(job, job.name + ": no picture line was decoded (" +
+                 (options.automatic ? "no fax phasing found" : "no line sync found") +
+                 "); nothing written");
     result.end = DecodeEnd::NoPicture;
     return false;
   }
@@ -374,9 +378,20 @@ void FinishTrace(DecodeJob& job, TraceOutput& trace) {
   }
 }
 
+// --auto: fax, sized for the widest line the run may take (the run itself
+// takes the width of the recording's IOC), unless the width was set by name.
+Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
+  Parameters p = given;
+  p.parameters.fmMode = 1;
+  if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
+  if (!SetsByName(options.changes, "pixelsPerLine"))
+    p.parameters.pixelsPerLine = acquisition::kIoc576Pixels;
+  return p;
+}
+
 }  // namespace
 
-DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameters,
+DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
                        const std::string& input, const std::string& bmpPath,
                        const DecodeStreams& streams) {
   DecodeJob job{options, input, InputName(input), bmpPath, streams, {}};
@@ -398,6 +413,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
       return job.result;
     }
   }
+  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
   if (!settings) {
     job.result.end = DecodeEnd::ParametersRefused;
@@ -412,6 +428,8 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& parameter
   program->presetSelection = parameters.selection;
   program->enhancedDecoding = options.enhanced;
   program->enhancedDecoder.options.normalise = options.normalise;
+  program->automaticFax = options.automatic;
+  program->automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
   // The titles and messages name the input as given; the run reads source.path.
   program->run.status.waveFileName = job.name;
   if (source.path != job.name) program->run.waveInputPath = source.path;

@@ -9,7 +9,7 @@ const char* const kDecodeUsage =
     "usage: tolma-cli decode IN.wav|- [-o OUT.bmp] [--png OUT.png] [--config FILE]\n"
     "                        [--preset N|NAME] [--set name=value]... [--values] [--titles]\n"
     "                        [--quiet] [--trace FILE] [--resample] [--json]\n"
-    "                        [--enhanced [--normalise] [--false-colour OUT.png]]\n"
+    "                        [--enhanced [--normalise] [--false-colour OUT.png]] [--auto]\n"
     "                        [--tle FILE [--satellite NAME] [--start UTC] [--time-offset-s S]\n"
     "                         [--yaw-deg D] [--map-overlay OUT.png] [--map OUT.tif]]\n"
     "                        [--chart-area AREA [--map-overlay OUT.png] [--map OUT.tif]]\n"
@@ -44,6 +44,12 @@ const char* const kDecodeUsage =
     "                    lines from the first sync on, through noise and fading, the\n"
     "                    clock error measured and followed (no fsCorrection needed);\n"
     "                    --values then adds what the receiver found\n"
+    "  --auto            weather fax as stations send it, whatever the parameters say: the\n"
+    "                    enhanced fax receiver finds the lines a minute and the IOC\n"
+    "                    (1810 or 905 pixels unless --set pixelsPerLine= is given), the\n"
+    "                    phasing's polarity and the line start, the tuning offset, the\n"
+    "                    deviation and the clock error from the transmission itself;\n"
+    "                    any rate and format is taken, as with --resample\n"
     "  --normalise       with --enhanced, APT: each channel's wedge 8 becomes white and\n"
     "                    wedge 9 black\n"
     "  --false-colour OUT.png\n"
@@ -51,7 +57,8 @@ const char* const kDecodeUsage =
     "                    two channels, one row a line (one input only)\n"
     "  --json            print one JSON object a line per input on stdout: input,\n"
     "                    outputs, lines, firstSyncSample, clockErrorPpm (null when\n"
-    "                    not known), values (with --values), end, exitCode\n"
+    "                    not known), lpm, ioc, polarity, offsetHz (an enhanced fax\n"
+    "                    decode), values (with --values), end, exitCode\n"
     "  --tle FILE        the satellite's orbit (two- or three-line element sets) for\n"
     "                    the map outputs of an APT pass; the recording's time comes\n"
     "                    from --start, else a date and time in its name\n"
@@ -132,6 +139,8 @@ std::optional<std::string> ParseDecodeOptions(const std::vector<std::string>& ar
       options.resample = true;
     } else if (a == "--enhanced") {
       options.enhanced = true;
+    } else if (a == "--auto") {
+      options.automatic = options.enhanced = options.resample = true;
     } else if (a == "--normalise") {
       options.normalise = true;
     } else if (a == "--json") {

@@ -27,6 +27,8 @@ struct DecodeOptions {
   bool quiet = false;
   bool resample = false;  // convert any recording to 11025 Hz mono first, in memory
   bool enhanced = false;  // decode with the enhanced receivers
+  // Fax with the mode found from the transmission; implies enhanced and resample.
+  bool automatic = false;
   bool normalise = false;
   std::optional<std::string> falseColourOutput;
   bool json = false;  // one JSON line per input on stdout

@@ -52,6 +52,7 @@ std::string DecodeResultJson(const DecodeResult& r) {
   JsonObject json;
   json.Add("input", r.input).Add("outputs", r.outputs).Add("lines", r.lines);
   json.Add("firstSyncSample", r.firstSyncSample).Add("clockErrorPpm", r.clockErrorPpm);
+  acquisition::AddFaxMode(json, r.fax);
   if (r.values) json.Add("values", *r.values);
   if (r.track) json.Add("track", *r.track).Add("corners", *r.corners);
   return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();

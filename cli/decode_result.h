@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/signal_found.h"
+
 namespace tolma::cli {
 
 // How the decode of one input ended; its exit code follows from it.
@@ -29,6 +31,8 @@ struct DecodeResult {
   // The sample clock's error the subcarrier lock found: (the line period
   // measured / nominal - 1) x 1e6; none when nothing was locked.
   std::optional<double> clockErrorPpm;
+  // The fax mode the automatic receiver found.
+  std::optional<acquisition::FaxModeFound> fax;
   std::optional<std::string> values;  // the Values text, asked for with --values
   // With --tle: [lat, lon] below the satellite at the first and last line,
   // and the first line's west and east end, then the last line's.

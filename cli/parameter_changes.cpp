@@ -1,5 +1,7 @@
 #include "cli/parameter_changes.h"
 
+#include <algorithm>
+
 #include <strings.h>
 #include <cctype>
 #include <cerrno>
@@ -77,6 +79,12 @@ std::optional<std::string> ApplyParameterChanges(const std::vector<ParameterChan
     }
   }
   return std::nullopt;
+}
+
+bool SetsByName(const std::vector<ParameterChange>& changes, const std::string& name) {
+  return std::any_of(changes.begin(), changes.end(), [&name](const ParameterChange& c) {
+    return c.kind == ParameterChange::Kind::Set && c.text.rfind(name + "=", 0) == 0;
+  });
 }
 
 }  // namespace tolma::cli

@@ -19,6 +19,9 @@ struct Parameters {
   bool bitmapKBytesGiven = false;
 };
 
+// Whether a --set among the changes names this parameter.
+bool SetsByName(const std::vector<ParameterChange>& changes, const std::string& name);
+
 // Applies the changes in order; an error text names the one that failed.
 std::optional<std::string> ApplyParameterChanges(const std::vector<ParameterChange>& changes,
                                                  Parameters& out);

@@ -91,7 +91,16 @@ std::optional<int> LoadParameters(const StandByOptions& options, Parameters& par
 std::optional<int> OpenInput(const StandByOptions& options, StandByInput& input,
                              Parameters& parameters) {
   if (!ReadsWaveHeader(options)) return std::nullopt;
-  if (auto error = OpenStandByInput(*options.input, input)) {
+  // --auto takes a recording of any rate and format, converted in memory.
+  std::string path = *options.input;
+  if (options.automatic) {
+    if (auto error = ConvertStandByInput(path, input.converted)) {
+      std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
+      return kExitInput;
+    }
+    path = input.converted.Path();
+  }
+  if (auto error = OpenStandByInput(path, input)) {
     std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
     return kExitInput;
   }
@@ -142,6 +151,12 @@ class HeadlessStation {
     program_.parameters = parameters.parameters;
     program_.presets = parameters.presets;
     program_.enhancedDecoding = options.enhanced;
+    if (options.automatic) {
+      program_.automaticFax = true;
+      program_.automaticWidth = !SetsByName(options.changes, "pixelsPerLine");
+      program_.parameters.fmMode = 1;
+      if (program_.parameters.faxSyncMode == 0) program_.parameters.faxSyncMode = 1;
+    }
     program_.station = options.rules;
     program_.station.input = options.device ? *options.device : *options.input;
     if (options.json) {
@@ -186,10 +201,11 @@ class HeadlessStation {
 
 bool HeadlessStation::Start() {
   const bool startTone = options_.startTone.value_or(program_.parameters.fmMode != 0);
+  const acquisition::StandBySaves saves{.bitmap = options_.saveBitmap, .wave = options_.saveWave};
   if (startTone) {
-    acquisition::StartAtStartTone(program_, options_.saveBitmap, options_.saveWave);
+    acquisition::StartAtStartTone(program_, saves);
   } else {
-    acquisition::StartAtSubcarrier(program_, options_.saveBitmap, options_.saveWave);
+    acquisition::StartAtSubcarrier(program_, saves);
   }
   starting_ = false;
   if (program_.run.status.runMode != 0) {

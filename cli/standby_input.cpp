@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "cli/convert_command.h"
 
 namespace tolma::cli {
 namespace {
@@ -56,6 +59,15 @@ std::optional<std::string> OpenStandByInput(const std::string& path, StandByInpu
     input.warning = path + ": the data ends " + std::to_string(declared - (size - kHeaderBytes)) +
                     " bytes before its header says; replaying what is there";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> ConvertStandByInput(const std::string& path,
+                                               conversion::InMemoryWave& converted) {
+  const conversion::ConversionResult r = converted.Convert(path, {});
+  if (r.failure != conversion::ConversionFailure::None) return path + ": " + r.message;
+  if (const std::string warning = ClippingWarning(r); !warning.empty())
+    std::fprintf(stderr, "tolma-cli: %s: %s\n", path.c_str(), warning.c_str());
   return std::nullopt;
 }
 

@@ -8,7 +8,7 @@ const char* const kStandByUsage =
     "usage: tolma-cli standby (--device NAME | --input FILE|-) [--realtime] [--raw]\n"
     "                         [--subcarrier | --start-tone] [--save-bitmap] [--save-wave]\n"
     "                         [--log FILE] [--json] [--keep-rejected] [--confirm-seconds S]\n"
-    "                         [--min-lines N] [--enhanced] [--config FILE]\n"
+    "                         [--min-lines N] [--enhanced] [--auto] [--config FILE]\n"
     "                         [--preset N|NAME] [--set name=value]...\n"
     "\n"
     "Waits for a satellite's subcarrier (AM) or a fax start tone, decodes one picture,\n"
@@ -42,7 +42,13 @@ const char* const kStandByUsage =
     "                    after a start (default 60)\n"
     "  --min-lines N     a picture that ends with fewer lines is rejected (default 50)\n"
     "  --enhanced        decode the pictures with the enhanced receivers (as decode\n"
-    "                    --enhanced); starts and ends are found as without it\n"
+    "                    --enhanced); fax starts at a start tone or phasing and ends\n"
+    "                    at the stop tone as heard against the band's own power,\n"
+    "                    whatever the recording level\n"
+    "  --auto            weather fax of any mode, as decode --auto: each picture takes\n"
+    "                    its lines a minute, IOC, polarity and tuning from its own\n"
+    "                    start tone and phasing (implies --enhanced and --start-tone);\n"
+    "                    a WAV --input of any rate and format is converted first\n"
     "  --config FILE     read start-up settings and presets from a tolma.dat\n"
     "  --preset, --set   as for decode, in the order given\n"
     "\n"
@@ -56,12 +62,16 @@ const char* const kStandByUsage =
     "  lines     picture lines decoded\n"
     "  started, ended   local time, YYYY-MM-DDTHH:MM:SS\n"
     "  startSample, endSample   where in the input its audio began and ended\n"
-    "  start     \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\" or \"Active\"\n"
+    "  start     \"subcarrier\", \"start tone 300 Hz\", \"start tone 675 Hz\", \"phasing\"\n"
+    "            or \"Active\"\n"
     "  level     the start detector's level that made the start\n"
-    "  end       stop-tone, signal-lost, picture-full, end-of-input, stand-by, stop,\n"
-    "            output-failed, rejected-no-sync or rejected-too-few-lines\n"
+    "  end       stop-tone, new-chart, signal-lost, picture-full, end-of-input, stand-by,\n"
+    "            stop, output-failed, rejected-no-sync or rejected-too-few-lines\n"
     "  firstSyncSample  the input's sample of the first line sync (null: none)\n"
     "  clockErrorPpm    the sample clock's error the lock measured (null: no lock)\n"
+    "  lpm, ioc, polarity, offsetHz   an enhanced fax picture's mode as its receiver\n"
+    "            found it: lines a minute, IOC, the phasing's polarity (bk-wh or\n"
+    "            wh-bk) and the tuning offset\n"
     "  failed    for output-failed: the files that could not be written\n"
     "  why       for a rejected one or a failed one: why, in words\n"
     "A file that cannot be written (a full disk, a folder gone) does not stop the\n"
@@ -131,11 +141,16 @@ std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& a
       o.saveWave = true;
     } else if (a == "--enhanced") {
       o.enhanced = true;
+    } else if (a == "--auto") {
+      o.automatic = o.enhanced = true;
+      o.startTone = true;
     } else {
       return "unknown option " + a;
     }
   }
   if (o.device.has_value() == o.input.has_value()) return "give either --device or --input";
+  if (o.automatic && o.startTone == false)
+    return "--auto receives fax, which starts at a start tone: it does not go with --subcarrier";
   return std::nullopt;
 }
 

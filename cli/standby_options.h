@@ -18,6 +18,8 @@ struct StandByOptions {
   bool saveBitmap = false;
   bool saveWave = false;
   bool enhanced = false;
+  // Fax of any mode with the enhanced receiver; any rate and format of --input.
+  bool automatic = false;
   bool json = false;  // each station line on standard output too
   acquisition::StationRules rules;
   std::vector<ParameterChange> changes;

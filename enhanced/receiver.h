@@ -39,12 +39,25 @@ struct ReceiverStatus {
   std::array<int, 2> channelIds{};
   // Fax: how far the tones lie above where the parameters put them, Hz.
   double tuningOffsetHz = 0;
+  // Fax: the mode, from the transmission itself in the automatic mode
+  // (modeFound), else as the parameters give it; 0 where nothing did.
+  bool modeFound = false;
+  double lpm = 0;
+  int ioc = 0;
+  int polarity = 0;        // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black
+  double deviationHz = 0;  // half the distance from black to white
+  bool newChart = false;   // a new phasing ended the chart; the next one follows
+  bool stopped = false;    // the stop tone ended the picture
 };
 
 // What the user asks of an enhanced run beyond the parameter record.
 struct ReceiverOptions {
   // APT: map each channel's wedge 8 to white and wedge 9 to black.
   bool normalise = false;
+  // Fax: the rate, IOC, polarity, line start, deviation and tuning come from
+  // the transmission, whatever the parameters say, and picture lines are
+  // not expected to carry a mark.
+  bool automatic = false;
 };
 
 // An enhanced receiver: raw samples in (full scale -1..1, at the nominal

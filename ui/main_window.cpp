@@ -95,6 +95,11 @@ std::string FileRunWords(const acquisition::Program& p, acquisition::FileRunEnd 
   }
 }
 
+// The saves of a stand-by command's variant: the picture, the recording or both.
+acquisition::StandBySaves SavesOf(int id, int bitmapId, int waveId, int bothId) {
+  return {.bitmap = id == bitmapId || id == bothId, .wave = id == waveId || id == bothId};
+}
+
 }  // namespace
 
 bool MainWindow::OnCreate() {
@@ -289,17 +294,16 @@ void MainWindow::RunCommand(int id) {
     case kStartAtSubcarrierBitmap:
     case kStartAtSubcarrierWave:
     case kStartAtSubcarrierBitmapAndWave:
-      acquisition::StartAtSubcarrier(
-          p, id == kStartAtSubcarrierBitmap || id == kStartAtSubcarrierBitmapAndWave,
-          id == kStartAtSubcarrierWave || id == kStartAtSubcarrierBitmapAndWave);
+      acquisition::StartAtSubcarrier(p,
+                                     SavesOf(id, kStartAtSubcarrierBitmap, kStartAtSubcarrierWave,
+                                             kStartAtSubcarrierBitmapAndWave));
       break;
     case kStartAtStartTone:
     case kStartAtStartToneBitmap:
     case kStartAtStartToneWave:
     case kStartAtStartToneBitmapAndWave:
-      acquisition::StartAtStartTone(
-          p, id == kStartAtStartToneBitmap || id == kStartAtStartToneBitmapAndWave,
-          id == kStartAtStartToneWave || id == kStartAtStartToneBitmapAndWave);
+      acquisition::StartAtStartTone(p, SavesOf(id, kStartAtStartToneBitmap, kStartAtStartToneWave,
+                                               kStartAtStartToneBitmapAndWave));
       break;
     case kActive:
       acquisition::ForceActive(p);

@@ -112,10 +112,12 @@ void KeepOrReject(Program& program) {
                      .wave = {},
                      .failures = {},
                      .firstSyncSample = {},
-                     .clockErrorPpm = {}};
+                     .clockErrorPpm = {},
+                     .fax = {}};
   const SignalFound found = FoundSignal(program);
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
+  event.fax = found.fax;
   SaveBitmap(program, keep, event);
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;

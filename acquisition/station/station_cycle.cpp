@@ -58,6 +58,8 @@ StationRecord StartRecord(const Program& program, uint16_t mode) {
   StationRecord r;
   if (program.run.record.activeByHand) {
     r.start = PictureStart::ActiveByHand;
+  } else if (program.run.record.phasingStart) {
+    r.start = PictureStart::Phasing;
   } else if (mode == engine::kSubcarrierPicture) {
     r.start = PictureStart::Subcarrier;
   } else {
@@ -97,6 +99,40 @@ void EndAutomaticPicture(Program& program, PictureEnd end) {
   program.run.record.end = end;
 }
 
+// The enhanced fax receiver ends its picture itself: at the stop tone, which
+// it hears whatever the level, and where another chart's phasing begins,
+// which then starts a picture at once.
+void EndOnReceiver(Program& program) {
+  const enhanced::Receiver* receiver = program.enhancedDecoder.receiver();
+  if (program.decoding != &program.enhancedDecoder || receiver == nullptr ||
+      program.parameters.fmMode == 0)
+    return;
+  const enhanced::ReceiverStatus status = receiver->Status();
+  if (status.stopped) {
+    EndAutomaticPicture(program, PictureEnd::StopTone);
+  } else if (status.newChart) {
+    EndAutomaticPicture(program, PictureEnd::NewChart);
+    program.run.record.phasingStart = true;
+  }
+}
+
+// The enhanced station hears fax starts against the band's own power.
+bool BandStation(const Program& program) {
+  const engine::RunStatus& s = program.run.status;
+  return (program.enhancedDecoding || program.automaticFax) && s.Has(engine::RunStartTone) &&
+         (program.parameters.fmMode != 0 || program.automaticFax);
+}
+
+uint16_t BandStartDetection(Program& program) {
+  engine::RunStatus& s = program.run.status;
+  if (program.run.record.phasingStart) return engine::kStartTonePicture;
+  const BandStart start =
+      program.bandStart.Detect(program.hfData.data(), s, program.parameters, program.settings);
+  if (start == BandStart::None) return 0;
+  program.run.record.phasingStart = start == BandStart::Phasing;
+  return engine::kStartTonePicture;
+}
+
 // Phasing or line sync must come within the confirmation time, or the start
 // was on noise or interference.
 bool SyncOverdue(const Program& program) {
@@ -123,6 +159,7 @@ void AutomaticPictureStep(Program& program) {
   ++record.blocks;
   ShowPictureStatus(program);
   program.decoding->ProcessBlock(program.hfData.data(), s);
+  if (s.Has(RunAutoPicture)) EndOnReceiver(program);
   if (!s.Has(RunAutoPicture) && record.end == PictureEnd::None) {
     record.end = s.Has(engine::RunStartTone) ? PictureEnd::StopTone : PictureEnd::SignalLost;
   }
@@ -132,6 +169,8 @@ bool StartDetection(Program& program) {
   engine::RunStatus& s = program.run.status;
   const uint16_t start = s.Has(engine::RunStartSubcarrier)
                              ? program.decoder.SubcarrierStartDetector(program.hfData.data(), s)
+                         : BandStation(program)
+                             ? BandStartDetection(program)
                              : program.decoder.StartToneDetector(program.hfData.data(), s);
   if (start != 0 && !AutomaticStart(program, start)) return false;
   engine::ShowStandByStatus(s.standBy, program.run.toggle, program.window);

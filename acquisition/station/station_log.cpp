@@ -54,6 +54,7 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", failed ? "output-failed" : EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
+  AddFaxMode(json, event.fax);
   if (failed) {
     std::vector<std::string> paths;
     for (const OutputFailure& f : event.failures) paths.push_back(f.path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/signal_found.h"
 #include "acquisition/station/station_record.h"
 
 namespace tolma::acquisition {
@@ -26,6 +27,7 @@ struct StationEvent {
   // and the clock error the lock measured.
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
+  std::optional<FaxModeFound> fax;
 };
 
 // The event as one line of JSON, without the line end.

@@ -14,6 +14,8 @@ const char* StartText(PictureStart start) {
       return "start tone 675 Hz";
     case PictureStart::ActiveByHand:
       return "Active";
+    case PictureStart::Phasing:
+      return "phasing";
   }
   return "";
 }
@@ -24,6 +26,8 @@ const char* EndText(PictureEnd end) {
       return "";
     case PictureEnd::StopTone:
       return "stop tone";
+    case PictureEnd::NewChart:
+      return "new chart";
     case PictureEnd::SignalLost:
       return "signal lost";
     case PictureEnd::PictureFull:
@@ -48,6 +52,8 @@ const char* EndName(PictureEnd end) {
       return "";
     case PictureEnd::StopTone:
       return "stop-tone";
+    case PictureEnd::NewChart:
+      return "new-chart";
     case PictureEnd::SignalLost:
       return "signal-lost";
     case PictureEnd::PictureFull:
@@ -68,8 +74,9 @@ const char* EndName(PictureEnd end) {
 }
 
 bool EndedBySignal(PictureEnd end) {
-  return end == PictureEnd::StopTone || end == PictureEnd::SignalLost ||
-         end == PictureEnd::PictureFull || end == PictureEnd::InputEnded;
+  return end == PictureEnd::StopTone || end == PictureEnd::NewChart ||
+         end == PictureEnd::SignalLost || end == PictureEnd::PictureFull ||
+         end == PictureEnd::InputEnded;
 }
 
 bool IsRejection(PictureEnd end) {

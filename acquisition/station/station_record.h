@@ -8,12 +8,15 @@
 namespace tolma::acquisition {
 
 // What began an automatic picture.
-enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand };
+// Phasing: the enhanced fax station heard phasing without a start tone, or
+// a new chart's phasing ended the picture before.
+enum class PictureStart { Subcarrier, StartTone300, StartTone675, ActiveByHand, Phasing };
 
 // Why it ended. The last three reject it: nothing of it is saved.
 enum class PictureEnd {
   None,
   StopTone,
+  NewChart,  // the phasing of another chart began
   SignalLost,
   PictureFull,
   InputEnded,  // a replayed recording ran out
@@ -75,6 +78,8 @@ struct StationRecord {
   PictureEnd end = PictureEnd::None;
   // ->Active was chosen while waiting: the next start is the user's.
   bool activeByHand = false;
+  // A new chart's phasing ended the picture: the next starts at once.
+  bool phasingStart = false;
 };
 
 const char* StartText(PictureStart start);

@@ -86,6 +86,16 @@ constexpr double kStopToneShare = 0.7;
 constexpr int kStopToneLines = 3;
 // Lines of levels kept: the run that locks, the lookahead and some slack.
 constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) + kLookahead + 8;
+// The automatic mode: the slowest line it keeps levels for, how often the
+// phasing search looks, how far from where the search put a pulse its mark
+// may lie (a bin of the search and the blur of the edges), and the
+// start-tone readings that tell the IOC.
+constexpr double kSlowestLineSeconds = 1;
+constexpr double kFindEverySeconds = 1;
+constexpr double kPulseSlackSeconds = 0.003;
+constexpr double kStretchSeconds = 0.1;
+constexpr double kStartToneShare = 0.5;
+constexpr int kStartToneReadings = 5;
 
 double Clamp(double v, double lo, double hi) {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -93,7 +103,7 @@ double Clamp(double v, double lo, double hi) {
 
 }  // namespace
 
-void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOptions&) {
+void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) {
   const double rate = config::kNominalSampleRate;
   const double lineSamples =
       static_cast<double>(parameters.lineLength) / parameters.subcarrierHz * rate;
@@ -114,11 +124,21 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   stage_ = active_ ? Stage::Searching : Stage::Idle;
   needed_ = std::numeric_limits<int64_t>::max();
   offsetSum_ = noiseSum_ = readingWeight_ = 0;
+  contrastSum_ = 0;
+  automatic_ = options.automatic;
+  found_.reset();
+  rephasing_.reset();
+  lastFound_.reset();
+  lineStartShift_ = 0;
+  placedEnd_ = 0;
+  lpm_ = 60 / (lineSamples / rate);
+  start576_ = start288_ = 0;
+  pixelsIoc_ = pixels > 1300 ? 576 : 288;
   if (!active_) return;
 
   // The picture changes no faster than half its pixel rate.
   const double pixelRate = pixels / (lineSamples / rate);
-  const double smoothingHz = std::min(pixelRate / 2, halfBandwidth);
+  const double smoothingHz = automatic_ ? halfBandwidth : std::min(pixelRate / 2, halfBandwidth);
   discriminator_.emplace(dsp::DesignQuadratureDiscriminator({.centreHz = centreHz,
                                                              .halfBandwidthHz = halfBandwidth,
                                                              .smoothingHz = smoothingHz,
@@ -131,7 +151,17 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   phasingExpected_ = config::FaxSyncOf(parameters) != config::FaxSync::PulsesOnly;
   window_ = std::max(kNarrowestWindow, kWindowShare * nominalPeriod_);
   stopHalfPeriod_ = rate / kDecimation / (2 * kStopToneHz);
-  history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * nominalPeriod_)));
+  const double heldLine = automatic_
+                              ? std::max(nominalPeriod_, kSlowestLineSeconds * rate / kDecimation)
+                              : nominalPeriod_;
+  history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * heldLine)));
+  if (automatic_) {
+    const double levelRate = rate / kDecimation;
+    phasingSearch_.Reset(levelRate);
+    tones_.emplace(DesignToneAlternation(levelRate, kStretchSeconds));
+    findEvery_ = static_cast<int64_t>(kFindEverySeconds * levelRate);
+    nextFind_ = findEvery_;
+  }
   runMarks_.clear();
   runMarks_.reserve(kMaxPhasingLines + 2);
   levels_.assign(static_cast<size_t>(pixels), 0.0f);
@@ -146,6 +176,10 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
     if (!discriminator_->Step(samples[i], hz)) continue;
     const double level = Clamp((hz - blackHz_) / shiftHz_, kLowestLevel, kHighestLevel);
     history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
+    if (automatic_) {
+      phasingSearch_.Step(static_cast<float>(level));
+      if (tones_->Step(level)) CountStartTone();
+    }
     if (history_.Count() >= needed_) Advance(sink, false);
   }
 }
@@ -163,7 +197,7 @@ void FaxReceiver::Advance(LineSink& sink, bool end) {
       case Stage::Finished:
         break;
       case Stage::Searching:
-        progressed = Search();
+        progressed = automatic_ ? SearchPhasing() : Search();
         break;
       case Stage::Following:
         progressed = Follow();
@@ -190,6 +224,74 @@ bool FaxReceiver::Search() {
   else
     searchFrom_ += nominalPeriod_;
   return true;
+}
+
+void FaxReceiver::CountStartTone() {
+  if (stage_ != Stage::Searching && stage_ != Stage::Following) return;
+  const int tone = tones_->Strongest(kStartToneShare);
+  if (tone == static_cast<int>(FaxTone::Start576)) ++start576_;
+  if (tone == static_cast<int>(FaxTone::Start288)) ++start288_;
+}
+
+bool FaxReceiver::SearchPhasing() {
+  if (!found_) {
+    if (history_.Count() < nextFind_) {
+      needed_ = nextFind_;
+      return false;
+    }
+    nextFind_ = history_.Count() + findEvery_;
+    if (!Confirmed(phasingSearch_.Find())) return true;
+    found_ = lastFound_;
+    SetMode(*found_);
+  }
+  const double slack = kPulseSlackSeconds * config::kNominalSampleRate / kDecimation + 1;
+  const int64_t from = static_cast<int64_t>(std::floor(found_->pulseStart - slack));
+  const int64_t to = static_cast<int64_t>(std::ceil(found_->pulseStart + slack));
+  const int64_t need = to + static_cast<int64_t>(std::ceil(MarkReach(shape_))) + 1;
+  if (history_.Count() < need) {
+    needed_ = need;
+    return false;
+  }
+  found_.reset();
+  if (!history_.Holds(static_cast<double>(std::max<int64_t>(from, 0)),
+                      static_cast<double>(need - 1)))
+    return true;
+  const MarkReading mark = ReadMark(std::max<int64_t>(from, 0), to);
+  if (mark.score < kAcquireScore) return true;
+  // The search needed some lines of phasing to see it: the run begins with
+  // the first the history still holds, so the clock is fitted over them all.
+  MarkReading first = mark;
+  if (mark.position < placedEnd_) return true;
+  for (;;) {
+    const double expected = first.position - nominalPeriod_;
+    const int64_t a = static_cast<int64_t>(std::floor(expected - window_));
+    const int64_t b = static_cast<int64_t>(std::ceil(expected + window_));
+    if (a < 0 ||
+        !history_.Holds(static_cast<double>(a), static_cast<double>(b) + MarkReach(shape_)))
+      break;
+    const MarkReading earlier = ReadMark(a, b);
+    // Never back into what was placed: each line is placed once.
+    if (!earlier.phasing || earlier.position <= static_cast<double>(a) ||
+        earlier.position >= static_cast<double>(b) || earlier.position < placedEnd_)
+      break;
+    first = earlier;
+  }
+  StartRun(first);
+  return true;
+}
+
+bool FaxReceiver::Confirmed(const std::optional<PhasingFound>& found) {
+  const bool same = found && lastFound_ && SamePhasing(*lastFound_, *found);
+  lastFound_ = found;
+  return same;
+}
+
+void FaxReceiver::SetMode(const PhasingFound& found) {
+  nominalPeriod_ = found.period;
+  shape_ = MarkShapeFor(nominalPeriod_, found.polarity);
+  lineStartShift_ = found.polarity < 0 ? shape_.pulse : 0;
+  window_ = std::max(kNarrowestWindow, kWindowShare * nominalPeriod_);
+  lpm_ = found.lpm;
 }
 
 void FaxReceiver::StartRun(const MarkReading& mark) {
@@ -233,8 +335,11 @@ bool FaxReceiver::Follow() {
   } else {
     run_.next = expected + nominalPeriod_;
   }
+  // A faded line tells nothing of where the phasing ends, unless its mark
+  // still reads as phasing, as the automatic mode's clean pulses often do.
+  const bool weak = mark.power < kTrustedPower * run_.power && !(automatic_ && mark.phasing);
   if (run_.phasing >= kMinPhasingLines)
-    FollowPhasing(line, mark, mark.power < kTrustedPower * run_.power);
+    FollowPhasing(line, mark, weak);
   else
     FollowMarks(line, mark, marked);
   return true;
@@ -310,8 +415,8 @@ void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak
 
 void FaxReceiver::Lock(int64_t firstLine) {
   const RunMark& first = runMarks_.front();
-  const double origin =
-      first.mark.position + nominalPeriod_ * static_cast<double>(firstLine - first.line);
+  const double origin = first.mark.position + lineStartShift_ +
+                        nominalPeriod_ * static_cast<double>(firstLine - first.line);
   clock_.Reset(origin, nominalPeriod_, kKeep);
   const int64_t lastLine = runMarks_.back().line;
   // The first mark is the one the search found: what comes before it is no
@@ -319,7 +424,7 @@ void FaxReceiver::Lock(int64_t firstLine) {
   // so it places the grid but does not count in the fit.
   for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
     const double weight = m->mark.score * std::pow(kKeep, static_cast<double>(lastLine - m->line));
-    clock_.Add(m->line - firstLine, m->mark.position, weight);
+    clock_.Add(m->line - firstLine, m->mark.position + lineStartShift_, weight);
     Learn(m->mark, weight);
   }
   referencePower_ = run_.power;
@@ -337,13 +442,15 @@ void FaxReceiver::Learn(const MarkReading& mark, double weight) {
   const double offset =
       0.5 * ((mark.pulseLevel - pulseNominal) + (mark.gapLevel - (1 - pulseNominal)));
   offsetSum_ = kKeep * offsetSum_ + weight * offset;
+  contrastSum_ =
+      kKeep * contrastSum_ + weight * shape_.polarity * (mark.gapLevel - mark.pulseLevel);
   noiseSum_ = kKeep * noiseSum_ + weight * mark.noise;
   readingWeight_ = kKeep * readingWeight_ + weight;
 }
 
 bool FaxReceiver::MeasureLocked(bool end) {
   if (nextMeasure_ > nextEmit_ + kLookahead) return false;
-  const double expected = clock_.StartOf(nextMeasure_);
+  const double expected = clock_.StartOf(nextMeasure_) - lineStartShift_;
   const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
   const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
   const int64_t need = to + static_cast<int64_t>(std::ceil(MarkReach(shape_))) + 1;
@@ -351,7 +458,8 @@ bool FaxReceiver::MeasureLocked(bool end) {
     if (!end) needed_ = std::min(needed_, need);
     return false;
   }
-  clock_.Age();
+  // Picture lines without marks leave the fit of the phasing as it is.
+  if (!automatic_) clock_.Age();
   const double lineEnd = expected + clock_.Period();
   if (history_.Holds(expected, lineEnd) &&
       AlternationShare(history_, expected, lineEnd, stopHalfPeriod_, kStopToneLevel) >=
@@ -361,7 +469,9 @@ bool FaxReceiver::MeasureLocked(bool end) {
   } else {
     stopFrom_ = -1;
   }
-  if (history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
+  if (automatic_) {
+    WatchPhasing();
+  } else if (history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
     const MarkReading mark = FindMark(history_, shape_, from, to);
     const bool inside =
         mark.position > static_cast<double>(from) && mark.position < static_cast<double>(to);
@@ -375,8 +485,45 @@ bool FaxReceiver::MeasureLocked(bool end) {
   return true;
 }
 
+void FaxReceiver::WatchPhasing() {
+  if (rephasing_ || history_.Count() < nextFind_) return;
+  nextFind_ = history_.Count() + findEvery_;
+  if (!Confirmed(phasingSearch_.Find())) return;
+  const std::optional<PhasingFound> found = lastFound_;
+  rephasing_ = found;
+  endLine_ = std::min(endLine_, std::max(nextEmit_, FirstPhasingLine(*found)));
+}
+
+int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
+  // Back from the pulse the search found, as long as the lines are phasing.
+  const MarkShape shape = MarkShapeFor(found.period, found.polarity);
+  const double slack = std::max(kNarrowestWindow, kWindowShare * found.period);
+  double first = found.pulseStart;
+  for (double pulse = found.pulseStart - found.period;; pulse -= found.period) {
+    const int64_t from = static_cast<int64_t>(std::floor(pulse - slack));
+    const int64_t to = static_cast<int64_t>(std::ceil(pulse + slack));
+    if (!history_.Holds(static_cast<double>(from), static_cast<double>(to) + MarkReach(shape)))
+      break;
+    const MarkReading mark = FindMark(history_, shape, from, to);
+    if (!mark.phasing) break;
+    first = mark.position;
+  }
+  const double lineStart = first + (found.polarity < 0 ? shape.pulse : 0);
+  // The chart's last line is the one that begins before the phasing does.
+  return static_cast<int64_t>(std::floor((lineStart - clock_.StartOf(0)) / clock_.Period()));
+}
+
 bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   if (nextEmit_ >= endLine_) {
+    if (rephasing_) {
+      status_.newChart = true;
+      found_ = rephasing_;
+      rephasing_.reset();
+      SetMode(*found_);
+      stage_ = Stage::Searching;
+      return true;
+    }
+    status_.stopped = true;
     stage_ = Stage::Finished;
     return false;
   }
@@ -389,12 +536,16 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     return false;
   }
   ++nextEmit_;
+  placedEnd_ = finish;
   // levels_ still holds the line above: where the signal has faded, and at a
   // noise click, the picture is carried down from it in proportion; a line
   // the history no longer holds is the line above, so every row keeps its
   // time.
   if (history_.Holds(start, finish)) {
     const double offset = readingWeight_ > 0 ? offsetSum_ / readingWeight_ : 0;
+    // The automatic mode takes the black and white it measured for 0 and 1,
+    // whatever the deviation.
+    const double contrast = readingWeight_ > 0 ? std::max(0.2, contrastSum_ / readingWeight_) : 1;
     const double step = period / static_cast<double>(levels_.size());
     const double trusted = status_.synced ? kTrustedPower * referencePower_ : 0;
     // Each pixel's ends are looked up once, shared with its neighbours.
@@ -403,7 +554,8 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     for (size_t x = 0; x < levels_.size(); ++x) {
       const double b = start + step * static_cast<double>(x + 1);
       const LevelSums sumB = history_.SumTo(b);
-      const double level = (sumB.level - sumA.level) / (b - a) - offset;
+      double level = (sumB.level - sumA.level) / (b - a) - offset;
+      if (automatic_) level = (level - 0.5) / contrast + 0.5;
       const double power = (sumB.power - sumA.power) / (b - a);
       const double weight = power < trusted ? power / trusted : 1;
       levels_[x] = static_cast<float>(weight * level + (1 - weight) * levels_[x]);
@@ -440,6 +592,15 @@ ReceiverStatus FaxReceiver::Status() const {
   if (readingWeight_ > 0) {
     const double noise = std::max(noiseSum_ / readingWeight_, 1e-6);
     s.signalLevel = static_cast<float>(-10 * std::log10(noise));
+    s.deviationHz = contrastSum_ / readingWeight_ * shiftHz_ / 2;
+  }
+  if (active_) {
+    s.modeFound = automatic_;
+    s.lpm = lpm_;
+    s.polarity = shape_.polarity > 0 ? 1 : -1;
+    s.ioc = start576_ >= kStartToneReadings || start288_ >= kStartToneReadings
+                ? (start576_ >= start288_ ? 576 : 288)
+                : pixelsIoc_;
   }
   return s;
 }

@@ -8,6 +8,8 @@
 #include "enhanced/fax/level_sums.h"
 #include "enhanced/fax/line_clock.h"
 #include "enhanced/fax/line_mark.h"
+#include "enhanced/fax/phasing_search.h"
+#include "enhanced/fax/tone_alternation.h"
 #include "enhanced/receiver.h"
 
 namespace tolma::enhanced::fax {
@@ -20,6 +22,9 @@ namespace tolma::enhanced::fax {
 // marks it hides. The tuning offset is read from the black and white of the
 // marks and taken off the levels; where the signal fades the picture is
 // carried down from the line above; the stop tone ends the picture.
+// In the automatic mode the phasing search finds the rate and polarity
+// first, the clock found over the phasing then holds the lines through a
+// picture that carries no marks, and a new phasing begins a new chart.
 class FaxReceiver final : public Receiver {
  public:
   void Reset(const config::ParameterSet& parameters, const ReceiverOptions& options) override;
@@ -52,6 +57,14 @@ class FaxReceiver final : public Receiver {
 
   void Advance(LineSink& sink, bool end);
   bool Search();
+  bool SearchPhasing();
+  void SetMode(const PhasingFound& found);
+  // A finding the search's last one confirms.
+  bool Confirmed(const std::optional<PhasingFound>& found);
+  void CountStartTone();
+  // A new phasing in the picture: where it began ends the chart.
+  void WatchPhasing();
+  int64_t FirstPhasingLine(const PhasingFound& found) const;
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
   void FollowPhasing(int64_t line, const MarkReading& mark, bool weak);
@@ -72,6 +85,21 @@ class FaxReceiver final : public Receiver {
   double InputTime(double position) const;
 
   bool active_ = false;
+  bool automatic_ = false;
+  PhasingSearch phasingSearch_;
+  std::optional<ToneAlternation> tones_;
+  int start576_ = 0, start288_ = 0;  // start-tone readings of each IOC
+  int64_t findEvery_ = 1;            // levels between phasing searches
+  int64_t nextFind_ = 0;
+  std::optional<PhasingFound> found_;      // waiting for the line after its pulse
+  std::optional<PhasingFound> rephasing_;  // the next chart's, once this one is placed
+  std::optional<PhasingFound> lastFound_;  // the search's last finding
+  // From a mark's start to its line's: the pulse, where phasing is a white
+  // pulse on black that ends where the line begins.
+  double lineStartShift_ = 0;
+  double placedEnd_ = 0;  // history position where the last line placed ends
+  double lpm_ = 0;
+  int pixelsIoc_ = 0;  // the IOC of the picture's width
   Stage stage_ = Stage::Idle;
   std::optional<dsp::QuadratureDiscriminator> discriminator_;
   FaxLevels history_;
@@ -97,6 +125,7 @@ class FaxReceiver final : public Receiver {
   double referencePower_ = 0;
   // Running means of the marks' readings, older lines fading.
   double offsetSum_ = 0, noiseSum_ = 0, readingWeight_ = 0;
+  double contrastSum_ = 0;  // white minus black, in the automatic mode
   std::vector<float> levels_;
   ReceiverStatus status_;
 };

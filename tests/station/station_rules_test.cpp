@@ -72,7 +72,7 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   rules.logPath = "station.log";
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();
 
   const int start = station.FirstWith(kSubcarrierPicture);
@@ -130,7 +130,7 @@ TEST(StationRules, PictureWithTooFewLinesIsRejectedAndAFullOneKept) {
   station.program->station.minimumLines = 20;
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();
 
   ASSERT_EQ(events.size(), 2u);
@@ -152,7 +152,7 @@ TEST(StationRules, StopBeforeAnySyncKeepsNothing) {
   LiveStation station(StationSettings(), "carrier.wav");
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();  // Stop while the carrier still holds the picture open
 
   ASSERT_GT(station.FirstWith(kSubcarrierPicture), 0);
@@ -171,7 +171,7 @@ TEST(StationLog, LinesAreAppendedAndAnUnwritableLogIsAnError) {
   record.startLevel = 3.25f;
   record.startSample = 8192;
   const acquisition::StationEvent event{
-      record, "day \"1\".wav", {}, 819200, 220, "", "bmp/a.bmp", {}, {}, 12000, {}};
+      record, "day \"1\".wav", {}, 819200, 220, "", "bmp/a.bmp", {}, {}, 12000, {}, {}};
   const std::string line = acquisition::StationEventLine(event);
   EXPECT_EQ(line,
             R"({"event":"picture","input":"day \"1\".wav","outputs":["bmp/a.bmp"],"lines":220,)"
