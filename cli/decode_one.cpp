@@ -280,9 +280,9 @@ bool WritePictures(DecodeJob& job, acquisition::Program& program) {
 void DecodeInto(DecodeJob& job, acquisition::Program& program,
                 platform::headless::HeadlessWindow& window, const std::optional<MapSetUp>& map) {
   if (!DecodePicture(job, program, window) || !WritePictures(job, program)) return;
-  if (map) {
-    if (auto failed =
-            WriteMapOutputs(job.options.map, *map, program, job.result, job.streams.err)) {
+  if (map || job.options.map.chartArea) {
+    if (auto failed = WriteMapOutputs(job.options.map, map ? &*map : nullptr, program, job.result,
+                                      job.streams.err)) {
       job.result.end = *failed;
       return;
     }
@@ -401,7 +401,7 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
   std::optional<MapSetUp> map;
-  if (options.map.Wanted()) {
+  if (options.map.tleFile) {
     const double seconds =
         header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
     if (auto refused = PrepareMap(options.map, input, seconds, streams.err, map)) {

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "geo/apt_pass.h"
+#include "geo/chart_area.h"
+#include "geo/gdal/geotiff_file.h"
+#include "geo/gdal/map_rasters.h"
 #include "geo/map_overlay.h"
 #include "geo/tle_file.h"
 #include "geo/utc_time.h"
@@ -100,6 +103,114 @@ geo::PictureLayout LayoutOf(const acquisition::Program& program, double firstSyn
   return layout;
 }
 
+// The map's lines and the graticule; a warning when the map data are missing.
+std::vector<geo::MapLine> OverlayLines(std::FILE* err) {
+  std::error_code error;
+  const std::filesystem::path mapFile =
+      geo::WorldMapFileFor(std::filesystem::read_symlink("/proc/self/exe", error));
+  std::vector<geo::MapLine> lines;
+  if (mapFile.empty()) {
+    std::fprintf(err,
+                 "tolma-cli: warning: no map data came with the program (share/tolma/"
+                 "world-atlas): the overlay has the graticule only\n");
+  } else {
+    geo::WorldMap world = geo::ReadWorldMap(mapFile);
+    if (!world.error.empty()) std::fprintf(err, "tolma-cli: warning: %s\n", world.error.c_str());
+    lines = std::move(world.lines);
+  }
+  const auto graticule = geo::Graticule(10);
+  lines.insert(lines.end(), graticule.begin(), graticule.end());
+  return lines;
+}
+
+std::optional<DecodeEnd> WriteOverlay(const std::string& path, const picture::RgbPicture& overlay,
+                                      DecodeResult& result, std::FILE* err) {
+  if (auto failure = picture::WriteRgbPngFile(path, overlay)) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", path.c_str(), failure->c_str());
+    return DecodeEnd::OutputFailed;
+  }
+  result.outputs.push_back(path);
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WriteMap(const std::string& path, const geo::gdal::MapRaster& raster,
+                                  DecodeResult& result, std::FILE* err) {
+  if (auto failure = geo::gdal::WriteGeoTiff(path, raster)) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", path.c_str(), failure->c_str());
+    return DecodeEnd::OutputFailed;
+  }
+  result.outputs.push_back(path);
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp& setUp,
+                                          const acquisition::Program& program,
+                                          const picture::RgbPicture& shown, DecodeResult& result,
+                                          std::FILE* err) {
+  const double firstSync =
+      setUp.recordingStartUnix + map.timeOffsetSeconds +
+      static_cast<double>(result.firstSyncSample.value_or(0)) / config::kNominalSampleRate;
+  const geo::AptPass pass(setUp.model, LayoutOf(program, firstSync), map.yawDegrees);
+  if (!pass.Complete()) {
+    std::fprintf(err,
+                 "tolma-cli: the orbit cannot be followed through this pass (decayed, or the "
+                 "elements are far too old)\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  const int last = pass.Layout().rows - 1;
+  const bool northbound = pass.Northbound();
+  // Word 0 is on the satellite's right: west going south, east going north.
+  const auto end = [&](int line, bool west) {
+    return pass.GroundOfLine(line, west == northbound ? geo::kAptImageWords : 0);
+  };
+  const auto track0 = pass.SubPointOfLine(0), track1 = pass.SubPointOfLine(last);
+  const auto c0 = end(0, true), c1 = end(0, false), c2 = end(last, true), c3 = end(last, false);
+  if (track0 && track1 && c0 && c1 && c2 && c3) {
+    result.track = std::vector{LatLon(*track0), LatLon(*track1)};
+    result.corners = std::vector{LatLon(*c0), LatLon(*c1), LatLon(*c2), LatLon(*c3)};
+  }
+  if (map.overlayOutput) {
+    picture::RgbPicture overlay = shown;
+    geo::DrawAptOverlay(overlay, pass, OverlayLines(err));
+    if (auto failed = WriteOverlay(*map.overlayOutput, overlay, result, err)) return failed;
+  }
+  if (map.mapOutput) {
+    std::string why;
+    const auto raster = geo::gdal::AptMapRaster(shown, pass, why);
+    if (!raster) {
+      std::fprintf(err, "tolma-cli: no map of this pass: %s\n", why.c_str());
+      return DecodeEnd::ParametersRefused;
+    }
+    if (auto failed = WriteMap(*map.mapOutput, *raster, result, err)) return failed;
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map, const picture::RgbPicture& shown,
+                                           DecodeResult& result, std::FILE* err) {
+  std::string why;
+  const geo::ChartAreaResult area = geo::ParseChartArea(*map.chartArea);
+  const auto placement =
+      area.area ? geo::gdal::PlaceChart(*area.area, shown.width, why) : std::nullopt;
+  if (!placement) {
+    std::fprintf(err, "tolma-cli: --chart-area: %s\n",
+                 area.area ? why.c_str() : area.error.c_str());
+    return DecodeEnd::ParametersRefused;
+  }
+  if (map.overlayOutput) {
+    picture::RgbPicture overlay = shown;
+    geo::DrawMapLines(overlay, OverlayLines(err),
+                      [&](const geo::MapPoint& p) { return placement->PictureOf(p); });
+    if (auto failed = WriteOverlay(*map.overlayOutput, overlay, result, err)) return failed;
+  }
+  if (map.mapOutput) {
+    if (auto failed =
+            WriteMap(*map.mapOutput, geo::gdal::ChartMapRaster(shown, *placement), result, err))
+      return failed;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& input,
@@ -150,62 +261,23 @@ std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& in
   return std::nullopt;
 }
 
-std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp& setUp,
+std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp* setUp,
                                          const acquisition::Program& program, DecodeResult& result,
                                          std::FILE* err) {
-  if (program.parameters.fmMode != 0) {
+  const bool fax = program.parameters.fmMode != 0;
+  if (setUp != nullptr && fax) {
     std::fprintf(err,
-                 "tolma-cli: --tle maps APT passes; the parameters are set for fax (fmMode 1)\n");
+                 "tolma-cli: --tle places APT passes; the parameters are set for fax (fmMode 1)\n");
     return DecodeEnd::ParametersRefused;
   }
-  const double firstSync =
-      setUp.recordingStartUnix + map.timeOffsetSeconds +
-      static_cast<double>(result.firstSyncSample.value_or(0)) / config::kNominalSampleRate;
-  const geo::AptPass pass(setUp.model, LayoutOf(program, firstSync), map.yawDegrees);
-  if (!pass.Complete()) {
+  if (setUp == nullptr && !fax) {
     std::fprintf(err,
-                 "tolma-cli: the orbit cannot be followed through this pass (decayed, or the "
-                 "elements are far too old)\n");
+                 "tolma-cli: --chart-area places fax charts; the parameters are set for APT\n");
     return DecodeEnd::ParametersRefused;
   }
-  const int last = pass.Layout().rows - 1;
-  const bool northbound = pass.Northbound();
-  // Word 0 is on the satellite's right: west going south, east going north.
-  const auto end = [&](int line, bool west) {
-    return pass.GroundOfLine(line, west == northbound ? geo::kAptImageWords : 0);
-  };
-  const auto track0 = pass.SubPointOfLine(0), track1 = pass.SubPointOfLine(last);
-  const auto c0 = end(0, true), c1 = end(0, false), c2 = end(last, true), c3 = end(last, false);
-  if (track0 && track1 && c0 && c1 && c2 && c3) {
-    result.track = std::vector{LatLon(*track0), LatLon(*track1)};
-    result.corners = std::vector{LatLon(*c0), LatLon(*c1), LatLon(*c2), LatLon(*c3)};
-  }
-  if (!map.overlayOutput) return std::nullopt;
-
-  std::error_code error;
-  const std::filesystem::path mapFile =
-      geo::WorldMapFileFor(std::filesystem::read_symlink("/proc/self/exe", error));
-  std::vector<geo::MapLine> lines;
-  if (mapFile.empty()) {
-    std::fprintf(err,
-                 "tolma-cli: warning: no map data came with the program (share/tolma/"
-                 "world-atlas): the overlay has the graticule only\n");
-  } else {
-    geo::WorldMap world = geo::ReadWorldMap(mapFile);
-    if (!world.error.empty()) std::fprintf(err, "tolma-cli: warning: %s\n", world.error.c_str());
-    lines = std::move(world.lines);
-  }
-  const auto graticule = geo::Graticule(10);
-  lines.insert(lines.end(), graticule.begin(), graticule.end());
-  picture::RgbPicture overlay = geo::ShownPicture(program.picture);
-  geo::DrawAptOverlay(overlay, pass, lines);
-  if (auto failure = picture::WriteRgbPngFile(*map.overlayOutput, overlay)) {
-    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", map.overlayOutput->c_str(),
-                 failure->c_str());
-    return DecodeEnd::OutputFailed;
-  }
-  result.outputs.push_back(*map.overlayOutput);
-  return std::nullopt;
+  picture::RgbPicture shown = geo::ShownPicture(program.picture);
+  if (setUp != nullptr) return WritePassOutputs(map, *setUp, program, shown, result, err);
+  return WriteChartOutputs(map, shown, result, err);
 }
 
 }  // namespace tolma::cli

@@ -25,9 +25,10 @@ std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& in
                                     double recordingSeconds, std::FILE* err,
                                     std::optional<MapSetUp>& setUp);
 
-// After the picture was written: the overlay the options ask for, and the
-// track and corners for --json.
-std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp& setUp,
+// After the picture was written: the overlay and GeoTIFF the options ask
+// for, of the APT pass setUp places (with its track and corners for --json)
+// or of the fax chart --chart-area places.
+std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp* setUp,
                                          const acquisition::Program& program, DecodeResult& result,
                                          std::FILE* err);
 

@@ -89,21 +89,28 @@ picture::RgbPicture ShownPicture(const picture::PictureStore& store) {
   return out;
 }
 
-void DrawAptOverlay(picture::RgbPicture& picture, const AptPass& pass,
-                    const std::vector<MapLine>& lines) {
+void DrawMapLines(picture::RgbPicture& picture, const std::vector<MapLine>& lines,
+                  const PicturePlacer& place) {
   for (const MapLine& line : lines) {
     const auto& colour = ColourOf(line.kind);
-    for (int channel = 0; channel < 2; ++channel) {
-      std::optional<PicturePoint> previous;
-      for (const MapPoint& point : line.points) {
-        const auto here = pass.PictureOf({point.latitude, point.longitude, 0}, channel);
-        if (here && previous && std::fabs(here->x - previous->x) < kLongestStroke &&
-            std::fabs(here->y - previous->y) < kLongestStroke) {
-          Stroke(picture, *previous, *here, colour);
-        }
-        previous = here;
+    std::optional<PicturePoint> previous;
+    for (const MapPoint& point : line.points) {
+      const auto here = place(point);
+      if (here && previous && std::fabs(here->x - previous->x) < kLongestStroke &&
+          std::fabs(here->y - previous->y) < kLongestStroke) {
+        Stroke(picture, *previous, *here, colour);
       }
+      previous = here;
     }
+  }
+}
+
+void DrawAptOverlay(picture::RgbPicture& picture, const AptPass& pass,
+                    const std::vector<MapLine>& lines) {
+  for (int channel = 0; channel < 2; ++channel) {
+    DrawMapLines(picture, lines, [&](const MapPoint& p) {
+      return pass.PictureOf({p.latitude, p.longitude, 0}, channel);
+    });
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "geo/apt_pass.h"
@@ -25,8 +27,14 @@ inline constexpr std::array<uint8_t, 3> kCoastColour{255, 224, 0};
 inline constexpr std::array<uint8_t, 3> kBorderColour{255, 112, 32};
 inline constexpr std::array<uint8_t, 3> kGraticuleColour{0, 200, 255};
 
-// Draws the map's lines, one pixel wide, into both channels' images of an
-// APT picture.
+// Where a place appears in a picture, if it does.
+using PicturePlacer = std::function<std::optional<PicturePoint>(const MapPoint&)>;
+
+// Draws the map's lines one pixel wide where the placer puts their points.
+void DrawMapLines(picture::RgbPicture& picture, const std::vector<MapLine>& lines,
+                  const PicturePlacer& place);
+
+// Draws the map's lines into both channels' images of an APT picture.
 void DrawAptOverlay(picture::RgbPicture& picture, const AptPass& pass,
                     const std::vector<MapLine>& lines);
 

@@ -95,6 +95,11 @@ std::string FileRunWords(const acquisition::Program& p, acquisition::FileRunEnd 
   }
 }
 
+// The saves of a stand-by command's variant: the picture, the recording or both.
+acquisition::StandBySaves SavesOf(int id, int bitmapId, int waveId, int bothId) {
+  return {.bitmap = id == bitmapId || id == bothId, .wave = id == waveId || id == bothId};
+}
+
 }  // namespace
 
 bool MainWindow::OnCreate() {
@@ -262,6 +267,9 @@ void MainWindow::RunCommand(int id) {
     case kParameters:
       OpenParametersDialog();
       break;
+    case kStationSchedule:
+      ShowStationSchedule(window_, schedule_, std::time(nullptr));
+      break;
     case kStartProcessing:
       StartProcessing();
       break;
@@ -289,17 +297,16 @@ void MainWindow::RunCommand(int id) {
     case kStartAtSubcarrierBitmap:
     case kStartAtSubcarrierWave:
     case kStartAtSubcarrierBitmapAndWave:
-      acquisition::StartAtSubcarrier(
-          p, id == kStartAtSubcarrierBitmap || id == kStartAtSubcarrierBitmapAndWave,
-          id == kStartAtSubcarrierWave || id == kStartAtSubcarrierBitmapAndWave);
+      acquisition::StartAtSubcarrier(p,
+                                     SavesOf(id, kStartAtSubcarrierBitmap, kStartAtSubcarrierWave,
+                                             kStartAtSubcarrierBitmapAndWave));
       break;
     case kStartAtStartTone:
     case kStartAtStartToneBitmap:
     case kStartAtStartToneWave:
     case kStartAtStartToneBitmapAndWave:
-      acquisition::StartAtStartTone(
-          p, id == kStartAtStartToneBitmap || id == kStartAtStartToneBitmapAndWave,
-          id == kStartAtStartToneWave || id == kStartAtStartToneBitmapAndWave);
+      acquisition::StartAtStartTone(p, SavesOf(id, kStartAtStartToneBitmap, kStartAtStartToneWave,
+                                               kStartAtStartToneBitmapAndWave));
       break;
     case kActive:
       acquisition::ForceActive(p);
@@ -340,7 +347,7 @@ void MainWindow::RunCommand(int id) {
       if (!CalibrationMeasured()) break;
       DrawHistogramPanel(p);
       histogramOpen_ = true;
-      window_.SetStatusText("Histogram: its \xC3\x97 box (or any repaint) brings the picture back");
+      window_.SetStatusText("Histogram: click the \xC3\x97 in its corner to see the picture again");
       break;
     case kProbeCursor:
       ProbeCursorCommand(p, tools_);
@@ -399,8 +406,10 @@ void MainWindow::Open(const std::string& path) {
 
 void MainWindow::OpenRecent(int index) {
   const std::vector<std::string>& names = recent_.names();
-  if (index >= 0 && static_cast<size_t>(index) < names.size())
-    Open(names[static_cast<size_t>(index)]);
+  if (index < 0 || static_cast<size_t>(index) >= names.size()) return;
+  // A copy: opening reorders the list.
+  const std::string name = names[static_cast<size_t>(index)];
+  Open(name);
 }
 
 // A recording that ends without a single line gets a hint instead of a

@@ -28,6 +28,12 @@ struct StationEvent {
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
   std::optional<FaxModeFound> fax;
+  // A chart's (a station by a schedule): its PNG, and its lines a minute
+  // and index of cooperation as decoded.
+  std::optional<std::string> png{};
+  std::optional<int> lpm{};
+  std::optional<int> ioc{};
+  bool utc = false;  // the times are UTC
 };
 
 // The event as one line of JSON, without the line end.

@@ -46,7 +46,13 @@ TEST(DecodeMapInput, RefusedOrbitsAndTimesSayWhyInOneLine) {
        "tolma-cli decode: --start needs a UTC time as 2016-11-20T10:15:30Z, not '21.11.2016'",
        false},
       {"map option without an orbit", "--map-overlay map.png", 2,
-       "tolma-cli decode: the map options need the orbit: add --tle FILE", false},
+       "tolma-cli decode: the map outputs need the orbit (--tle FILE) or the chart's area "
+       "(--chart-area AREA)",
+       false},
+      {"chart area not a projection", "--set fmMode=1 --chart-area gnomonic:60,-40,20,40", 2,
+       "tolma-cli decode: --chart-area: 'gnomonic' is not a projection (mercator, "
+       "polar-stereographic, lambert)",
+       false},
       {"stale elements", "--tle two.tle --satellite noaa19 --start 2017-01-04T03:50:00Z", 0,
        "tolma-cli: warning: the recording (2017-01-04 03:50:00.0 UTC) is 45 days after the "
        "epoch of NOAA 19's elements: the map may be tens of km off",

@@ -94,7 +94,7 @@ TEST(StationFaults, EveryPictureIsToldAndTheStationRunsToTheEnd) {
       if (running && !wasRunning && starts == 2) c.duringSecond();
       wasRunning = running;
     };
-    acquisition::StartAtSubcarrier(*station.program, true, true);
+    acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
     station.RunToEnd();
 
     EXPECT_EQ(station.program->run.status.runMode, 0);
@@ -142,7 +142,7 @@ TEST(StationFaults, StandByRefusesToArmWhenItCannotWrite) {
   test::Harness h;
   acquisition::Program& p = *h.program;
   p.station.logPath = "station.log";
-  acquisition::StartAtSubcarrier(p, true, true);
+  acquisition::StartAtSubcarrier(p, {.bitmap = true, .wave = true});
   EXPECT_EQ(p.run.status.runMode, 0);
   ASSERT_EQ(h.window.messages.size(), 1u);
   EXPECT_EQ(h.window.messages[0].text,

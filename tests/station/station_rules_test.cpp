@@ -64,7 +64,7 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   rules.logPath = "station.log";
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();
 
   const int start = station.FirstWith(kSubcarrierPicture);
@@ -122,7 +122,7 @@ TEST(StationRules, PictureWithTooFewLinesIsRejectedAndAFullOneKept) {
   station.program->station.minimumLines = 20;
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();
 
   ASSERT_EQ(events.size(), 2u);
@@ -144,7 +144,7 @@ TEST(StationRules, StopBeforeAnySyncKeepsNothing) {
   LiveStation station(test::SubcarrierSettings(), "carrier.wav");
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   station.RunToEnd();  // Stop while the carrier still holds the picture open
 
   ASSERT_GT(station.FirstWith(kSubcarrierPicture), 0);
