@@ -240,6 +240,9 @@ void MainWindow::RunCommand(int id) {
     case kParameters:
       OpenParametersDialog();
       break;
+    case kStationSchedule:
+      ShowStationSchedule(window_, schedule_, std::time(nullptr));
+      break;
     case kStartProcessing:
       StartProcessing();
       break;
