@@ -44,13 +44,13 @@ void ResetForLiveRun(Program& program) {
   run.status.standBy.secondStartTone = 0;
 }
 
-void StartStandBy(Program& program, bool startTone, bool saveBitmap, bool saveWave) {
+void StartStandBy(Program& program, bool startTone, StandBySaves saves) {
   RunState& run = program.run;
-  if (saveBitmap) run.autoSaveBitmap = -1;
-  if (saveWave) run.autoSaveWave = -1;
+  if (saves.bitmap) run.autoSaveBitmap = -1;
+  if (saves.wave) run.autoSaveWave = -1;
   if (!startTone && program.parameters.fmMode != 0) return;
   // Before any audio: a station that could not keep what it receives is not armed.
-  if (auto why = CheckStationFiles(program.station, saveBitmap, saveWave)) {
+  if (auto why = CheckStationFiles(program.station, saves.bitmap, saves.wave)) {
     run.autoSaveBitmap = run.autoSaveWave = 0;
     return Fail(program, "Stand-by cannot write " + *why);
   }
@@ -126,12 +126,12 @@ void FmTuning(Program& program) {
   Started(program, RunActive | engine::RunFmTuning);
 }
 
-void StartAtSubcarrier(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, false, saveBitmap, saveWave);
+void StartAtSubcarrier(Program& program, StandBySaves saves) {
+  StartStandBy(program, false, saves);
 }
 
-void StartAtStartTone(Program& program, bool saveBitmap, bool saveWave) {
-  StartStandBy(program, true, saveBitmap, saveWave);
+void StartAtStartTone(Program& program, StandBySaves saves) {
+  StartStandBy(program, true, saves);
 }
 
 void ForceActive(Program& program) {

@@ -17,7 +17,7 @@
 #include "picture/picture_kind.h"
 #include "picture/picture_store.h"
 #include "picture/view.h"
-#include "platform/window.h"
+#include "platform/decoder_output.h"
 
 namespace tolma::engine {
 
@@ -27,7 +27,7 @@ struct DecoderContext {
   const config::StartupSettings& settings;
   picture::PictureStore& picture;
   picture::ViewState& view;
-  platform::Window& window;
+  platform::DecoderOutput& output;
 };
 
 // The decoder: turns blocks of 8192 float samples into picture rows. Its state

@@ -115,14 +115,30 @@ struct ResonatorHistory {
 };
 using ResonatorState = ResonatorHistory<float>;
 
-// One step of a DC blocker: y = gain (x - the previous input) + feedback y,
-// flushed to 0 near 0. The state is floats, or doubles holding float values;
-// returns the new y.
+// A DC blocker: y = gain (x - the previous input) + feedback y, flushed to 0
+// within +-flush.
+struct DcBlockerDesign {
+  double gain;
+  double feedback;
+  double flush;
+};
+
+// The decoder's own, in front of the subcarrier resonator and the demodulators.
+inline constexpr DcBlockerDesign kFrontEndDcBlocker{.gain = 0.95, .feedback = 0.9, .flush = 1e-6};
+// Stand-by's subcarrier start detector.
+inline constexpr DcBlockerDesign kSubcarrierStartDcBlocker{
+    .gain = 0.95, .feedback = 0.9, .flush = 0.001};
+// Stand-by's start-tone detectors.
+inline constexpr DcBlockerDesign kStartToneDcBlocker{.gain = 0.9, .feedback = 0.8, .flush = 1e-8};
+// The FM tuning display, on the decoder's front-end state.
+inline constexpr DcBlockerDesign kFmTuningDcBlocker{.gain = 0.95, .feedback = 0.9, .flush = 1e-8};
+
+// One step of a DC blocker. The state is floats, or doubles holding float
+// values; returns the new y.
 template <typename Real>
-inline float BlockDc(float x, Real& previousInput, Real& y, double gain, double feedback,
-                     double flush) {
-  float out = F(gain * (static_cast<double>(x) - previousInput) + feedback * y);
-  if (Flushed(out, flush)) out = 0;
+inline float BlockDc(float x, Real& previousInput, Real& y, const DcBlockerDesign& d) {
+  float out = F(d.gain * (static_cast<double>(x) - previousInput) + d.feedback * y);
+  if (Flushed(out, d.flush)) out = 0;
   y = out;
   previousInput = x;
   return out;

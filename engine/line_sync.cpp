@@ -136,7 +136,7 @@ void Decoder::AnnounceLineSync(const RunStatus& run) {
     std::snprintf(text, sizeof text, "Processing %s", run.waveFileName.c_str());
     ShowTitle(text);
   }
-  EnableManualSync(ctx_.window, false);
+  EnableManualSync(ctx_.output, false);
 }
 
 void Decoder::ShowSyncStatus(const RunStatus& run) {
@@ -148,7 +148,7 @@ void Decoder::ShowSyncStatus(const RunStatus& run) {
 }
 
 void Decoder::ShowTitle(const char* text) {
-  ctx_.window.SetTitle(text);
+  ctx_.output.SetTitle(text);
 }
 
 }  // namespace tolma::engine

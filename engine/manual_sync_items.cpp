@@ -3,9 +3,9 @@
 
 namespace tolma::engine {
 
-void EnableManualSync(platform::Window& window, bool enabled) {
+void EnableManualSync(platform::DecoderOutput& output, bool enabled) {
   for (const int id : {resources::kManualSync, resources::kRecordingManualSync})
-    window.SetMenuItemEnabled(id, enabled);
+    output.SetMenuItemEnabled(id, enabled);
 }
 
 }  // namespace tolma::engine

@@ -254,7 +254,7 @@ void Decoder::RequestViewUpdate() {
       v.bottomAlignLines = n;
     }
     picture::UpdateView(v, pic, ctx_.settings.zoomMode);
-    ctx_.window.Invalidate(&v.updateRect);
+    ctx_.output.Invalidate(&v.updateRect);
   }
   const int16_t mask = cfg_.scrollMask;
   if (mask != 0 && (n & mask) == mask && n > v.clientHeight) {
@@ -268,7 +268,7 @@ void Decoder::RequestViewUpdate() {
       v.centreY = pic.maxLines;
     }
     picture::UpdateView(v, pic, ctx_.settings.zoomMode);
-    ctx_.window.Invalidate(nullptr);
+    ctx_.output.Invalidate(nullptr);
   }
 }
 

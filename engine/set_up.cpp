@@ -38,11 +38,11 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
   pic.pictureValid = 0;
   pic.calibValid = 0;
   view.probeMode = 0;
-  ctx_.window.Invalidate(nullptr);
+  ctx_.output.Invalidate(nullptr);
 
   // A block that cannot hold one row leaves the decoder nowhere to write.
   if (pic.maxLines < 1) {
-    ctx_.window.ShowMessage(resources::LoadString(34), "SetUp: hBitmap smaller than one row",
+    ctx_.output.ShowMessage(resources::LoadString(34), "SetUp: hBitmap smaller than one row",
                             platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     run.runMode = 0;
     return -1;
@@ -135,7 +135,7 @@ int16_t Decoder::SetUp(RunStatus& run, const std::function<int16_t()>& openOutpu
 
   if (openOutputFiles && openOutputFiles() != 0) return -1;
 
-  EnableManualSync(ctx_.window, true);
+  EnableManualSync(ctx_.output, true);
   ShowTitle("SetUp: No Sync Signal");
   return 0;
 }
@@ -220,7 +220,7 @@ void Decoder::SetOrientation() {
 int16_t Decoder::FinishPicture() {
   picture::PictureStore& pic = ctx_.picture;
   picture::ViewState& view = ctx_.view;
-  EnableManualSync(ctx_.window, false);
+  EnableManualSync(ctx_.output, false);
 
   const int16_t n = progress_.pictureLineCount;
   if (cfg_.northToSouth) {
@@ -246,7 +246,7 @@ int16_t Decoder::FinishPicture() {
   pic.firstRow = 0;
 
   picture::UpdateView(view, pic, ctx_.settings.zoomMode);
-  if (view.updateRect.top < view.updateRect.bottom) ctx_.window.Invalidate(&view.updateRect);
+  if (view.updateRect.top < view.updateRect.bottom) ctx_.output.Invalidate(&view.updateRect);
   if (n != 0) {
     pic.pictureValid = 1;
     if (ctx_.parameters.genCalibValues != 0) pic.calibValid = 1;

@@ -73,7 +73,7 @@ ToneSums SumToneBands(const float* block, int from, StandByFilters& f, FmValues&
                       const FmScale& scale) {
   std::array<float, kHalfBlock> envelope;
   for (int i = from; i < from + kHalfBlock; ++i) {
-    BlockDc(block[i], f.previousInput, f.blocked, 0.9, 0.8, 1e-8);
+    BlockDc(block[i], f.previousInput, f.blocked, kStartToneDcBlocker);
     envelope[static_cast<size_t>(i - from)] =
         StartToneEnvelope<kFm>(f.blocked, i, f, fm, taps, scale);
   }
@@ -108,7 +108,7 @@ void ForceStandBy(StandByState& standBy) {
   standBy.detectCount2 = 0;
 }
 
-void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& window) {
+void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::DecoderOutput& output) {
   standBy.standByTitleHold = Up(standBy.standByTitleHold);
   if (standBy.standByTitleHold <= 0) return;
   standBy.standByTitleHold = 0;
@@ -117,7 +117,7 @@ void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& 
                 static_cast<double>(standBy.detectLevel1),
                 static_cast<double>(standBy.detectLevel2), standBy.squelchOn, standBy.detectCount1,
                 standBy.detectCount2);
-  window.SetTitle(text);
+  output.SetTitle(text);
 }
 
 void Decoder::ArmStandBy(bool startTone, RunStatus& run) {
@@ -162,7 +162,7 @@ uint16_t Decoder::SubcarrierStartDetector(const float* block, RunStatus& run) {
   f.sum2 = 0;
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    BlockDc(x, f.previousInput, f.blocked, 0.95, 0.9, 0.001);
+    BlockDc(x, f.previousInput, f.blocked, kSubcarrierStartDcBlocker);
     const float y = f.subcarrier.Step(resonator, f.blocked, 0.001);
     f.sum1 = Accumulate(f.sum1, y);
     f.sum2 = Accumulate(f.sum2, f.blocked);
@@ -271,15 +271,15 @@ void Decoder::StopToneWatch(int i, float demodOut, RunStatus& run) {
 void Decoder::EndAutomaticPicture(RunStatus& run) {
   run.Clear(RunAutoPicture);
   run.standBy.detectCount1 = 0;
-  ctx_.window.SetMenuItemEnabled(resources::kActive, true);
-  ctx_.window.SetMenuItemEnabled(resources::kStandBy, false);
+  ctx_.output.SetMenuItemEnabled(resources::kActive, true);
+  ctx_.output.SetMenuItemEnabled(resources::kStandBy, false);
 }
 
 void Decoder::FmTuningLevels(const float* block, float* levels) {
   const FmScale scale = ActiveFmScale();
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    BlockDc(x, front_.previousInput, front_.acSample, 0.95, 0.9, 1e-8);
+    BlockDc(x, front_.previousInput, front_.acSample, kFmTuningDcBlocker);
     levels[i] = FmFrontEnd(demod_, front_.acSample, scale);
   }
 }

@@ -4,7 +4,7 @@
 
 #include "engine/filter_design.h"
 #include "engine/run_status.h"
-#include "platform/window.h"
+#include "platform/decoder_output.h"
 
 namespace tolma::engine {
 
@@ -77,7 +77,7 @@ void ForceStandBy(StandByState& standBy);
 // The stand-by status text, at the end of every start detection (also in the
 // notification that made a start, after the start). Counts the title hold up;
 // shows "Stand-By Toggle=..." once it is above 0.
-void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::Window& window);
+void ShowStandByStatus(StandByState& standBy, int16_t toggle, platform::DecoderOutput& output);
 
 // Decoder methods of stand-by (engine/decoder.h):
 //

@@ -10,15 +10,13 @@
 
 #include "base/rect.h"
 #include "platform/canvas.h"
+#include "platform/decoder_output.h"
 #include "platform/dialog.h"
 #include "platform/wave_input.h"
 #include "resources/dialog_template.h"
 
 namespace tolma::platform {
 
-enum class MessageIcon { None, Stop, Exclamation };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
 enum class Cursor { Arrow, Wait, Probe, Cut };
 
 // One scroll bar of the client area: the positions run from 0 to range minus
@@ -46,22 +44,14 @@ struct FileDialogRequest {
 };
 
 // The main window as the subsystems see it: its title is the status line, and
-// every event of the program reaches it one at a time.
-class Window : public WaveBufferSink {
+// every event of the program reaches it one at a time. The title, messages,
+// menu items and repaints are what the decoder sees (DecoderOutput).
+class Window : public WaveBufferSink, public DecoderOutput {
  public:
-  virtual ~Window() = default;
-
-  virtual void SetTitle(std::string_view text) = 0;
   // The status bar below the picture: what the program does, in plain words,
   // beside the title's own status texts.
   virtual void SetStatusText(std::string_view text) = 0;
   virtual void SetScrollBars(const ScrollBar& horizontal, const ScrollBar& vertical) = 0;
-  // No caption means the platform's default caption for errors and warnings.
-  virtual MessageAnswer ShowMessage(std::string_view text, std::optional<std::string_view> caption,
-                                    MessageIcon icon, MessageButtons buttons) = 0;
-  virtual void SetMenuItemEnabled(int id, bool enabled) = 0;
-  // Marks an area for the next repaint; no rectangle means the whole client area.
-  virtual void Invalidate(const Rect* rect) = 0;
   virtual void SetCursor(Cursor cursor) = 0;
   // Lets one waiting event through to its handler; false when none was waiting.
   virtual bool DispatchPendingEvent() = 0;

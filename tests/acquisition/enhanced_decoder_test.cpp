@@ -209,7 +209,7 @@ TEST(EnhancedDecoder, StandByStartsAndEndsAsTheExactPathDoes) {
     test::LiveStation station(settings, "pass.wav");
     test::ReceiverLog log;
     if (enhanced) test::UseTestReceiver(*station.program, log, test::Ramp(2080));
-    acquisition::StartAtSubcarrier(*station.program, false, false);
+    acquisition::StartAtSubcarrier(*station.program, {});
     station.RunToEnd();
     start = station.FirstWith(engine::kSubcarrierPicture);
     end = station.FirstWith(engine::kWaitingForSubcarrier, start);

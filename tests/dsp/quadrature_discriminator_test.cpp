@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <numbers>
 #include <span>
 #include <stdexcept>
@@ -15,12 +17,14 @@ namespace {
 
 constexpr double kRate = 11025;
 
+constexpr QuadratureDiscriminatorSpec kFaxSpec{.centreHz = 1900,
+                                               .halfBandwidthHz = 1200,
+                                               .smoothingHz = 1200,
+                                               .sampleRate = kRate,
+                                               .decimation = 2};
+
 QuadratureDiscriminator FaxDiscriminator() {
-  return QuadratureDiscriminator(DesignQuadratureDiscriminator({.centreHz = 1900,
-                                                                .halfBandwidthHz = 1200,
-                                                                .smoothingHz = 1200,
-                                                                .sampleRate = kRate,
-                                                                .decimation = 2}));
+  return QuadratureDiscriminator(DesignQuadratureDiscriminator(kFaxSpec));
 }
 
 // A tone that steps from one frequency to another at sample `step`, phase continuous.
@@ -183,44 +187,21 @@ TEST(QuadratureDiscriminator, BlockSplitAndResetChangeNothing) {
 }
 
 TEST(QuadratureDiscriminator, RefusesDesignsThatCannotBeBuilt) {
-  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
-                                              .halfBandwidthHz = 0,
-                                              .smoothingHz = 1200,
-                                              .sampleRate = kRate,
-                                              .decimation = 2}),
-               std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
-                                              .halfBandwidthHz = 3000,
-                                              .smoothingHz = 1200,
-                                              .sampleRate = kRate,
-                                              .decimation = 2}),
-               std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
-                                              .halfBandwidthHz = 1200,
-                                              .smoothingHz = 1200,
-                                              .sampleRate = kRate,
-                                              .decimation = 0}),
-               std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = 1900,
-                                              .halfBandwidthHz = 1200,
-                                              .smoothingHz = -1,
-                                              .sampleRate = kRate,
-                                              .decimation = 2}),
-               std::invalid_argument);
-  EXPECT_THROW(DesignQuadratureDiscriminator({.centreHz = NAN,
-                                              .halfBandwidthHz = 1200,
-                                              .smoothingHz = 1200,
-                                              .sampleRate = kRate,
-                                              .decimation = 2}),
-               std::invalid_argument);
+  using Spec = QuadratureDiscriminatorSpec;
+  const std::function<void(Spec&)> faults[] = {
+      [](Spec& s) { s.halfBandwidthHz = 0; }, [](Spec& s) { s.halfBandwidthHz = 3000; },
+      [](Spec& s) { s.decimation = 0; },      [](Spec& s) { s.smoothingHz = -1; },
+      [](Spec& s) { s.centreHz = NAN; },      [](Spec& s) { s.sampleRate = 0; },
+  };
+  for (size_t i = 0; i < std::size(faults); ++i) {
+    Spec spec = kFaxSpec;
+    faults[i](spec);
+    EXPECT_THROW(DesignQuadratureDiscriminator(spec), std::invalid_argument) << "fault " << i;
+  }
   // The channel is folded on its middle tap.
   for (const std::vector<float>& taps :
        {std::vector<float>{0.5f, 0.5f}, std::vector<float>{0.2f, 0.5f, 0.3f}}) {
-    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator({.centreHz = 1900,
-                                                                     .halfBandwidthHz = 1200,
-                                                                     .smoothingHz = 1200,
-                                                                     .sampleRate = kRate,
-                                                                     .decimation = 2});
+    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator(kFaxSpec);
     d.channelTaps = taps;
     EXPECT_THROW(QuadratureDiscriminator{d}, std::invalid_argument);
   }

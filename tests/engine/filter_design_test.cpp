@@ -166,8 +166,8 @@ TEST(ResonatorHistory, LineLoopFormsStepAsTheFloatRecords) {
       ResonatorState stateF;
       ResonatorHistory<double> stateD, stateFused;
       for (size_t n = 0; n < x.size(); ++n) {
-        const float dcF = BlockDc(x[n], previousF, acF, 0.95, 0.9, 1e-6);
-        const float dcD = BlockDc(x[n], previousD, acD, 0.95, 0.9, 1e-6);
+        const float dcF = BlockDc(x[n], previousF, acF, kFrontEndDcBlocker);
+        const float dcD = BlockDc(x[n], previousD, acD, kFrontEndDcBlocker);
         ASSERT_EQ(dcF, dcD) << "sample " << n;
         const float yF = stateF.Step(r, acF, 1e-4);
         ASSERT_EQ(yF, stateD.Step(taps, acD, 1e-4)) << "sample " << n;

@@ -29,13 +29,7 @@ using test::StationFolder;
 constexpr uint64_t kSeed = 7;
 constexpr int kBlockBytes16 = 2 * engine::kBlockSamples;
 
-config::StartupSettings SubcarrierSettings(int16_t startCount = 2, int16_t holdCount = 5) {
-  config::StartupSettings s;
-  s.subcarrierStartLevel = 1.0f;
-  s.subcarrierStartCount = startCount;
-  s.subcarrierHoldCount = holdCount;
-  return s;
-}
+using test::SubcarrierSettings;
 
 // The saved picture is the one Start Processing makes of the saved audio.
 void ExpectPictureIsDecodeOfWave(const config::StartupSettings& settings,
@@ -60,7 +54,7 @@ TEST(StandByCycle, TwoPassesGiveTwoPicturesAndTheirAudio) {
   StationFolder folder("standby");
   test::WriteWave("two.wav", test::TwoPasses(24, kSeed));
   LiveStation station(SubcarrierSettings(), "two.wav");
-  acquisition::StartAtSubcarrier(*station.program, true, true);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
   ASSERT_EQ(station.program->run.status.runMode, kWaitingForSubcarrier);
   station.RunToEnd();
 
@@ -84,7 +78,7 @@ TEST(StandByCycle, StartsAfterTheCountAndEndsWhenTheSubcarrierGoes) {
   test::WriteWave("pass.wav", audio);
   constexpr int16_t kHold = 5;
   LiveStation station(SubcarrierSettings(3, kHold), "pass.wav");
-  acquisition::StartAtSubcarrier(*station.program, false, true);
+  acquisition::StartAtSubcarrier(*station.program, {.wave = true});
   station.RunToEnd();
 
   const int start = station.FirstWith(kSubcarrierPicture);
@@ -114,7 +108,7 @@ TEST(StandByCycle, FullPictureWaitsAgainAndRestartsWhileTheSubcarrierStays) {
   config::StartupSettings settings = SubcarrierSettings(2, 5);
   settings.bitmapKBytes = 10;  // 10 lines of 1000 pixels
   LiveStation station(settings, "long.wav");
-  acquisition::StartAtSubcarrier(*station.program, true, false);
+  acquisition::StartAtSubcarrier(*station.program, {.bitmap = true});
   station.RunToEnd();
 
   const int first = station.FirstWith(kSubcarrierPicture);
@@ -140,7 +134,7 @@ TEST(StandByCycle, ActiveWhileWaitingStartsAtTheNextNotification) {
   station.beforeEach = [&station](int n) {
     if (n == 4) acquisition::ForceActive(*station.program);
   };
-  acquisition::StartAtSubcarrier(*station.program, false, false);
+  acquisition::StartAtSubcarrier(*station.program, {});
   station.RunToEnd();
   EXPECT_EQ(station.FirstWith(kSubcarrierPicture), 4);
 }
@@ -157,7 +151,7 @@ TEST(StandByCycle, StandByDuringAPictureEndsItAtTheNextBlock) {
       acquisition::ForceStandBy(*station.program);
     }
   };
-  acquisition::StartAtSubcarrier(*station.program, false, false);
+  acquisition::StartAtSubcarrier(*station.program, {});
   station.RunToEnd();
   ASSERT_GT(forcedAt, 0);
   EXPECT_EQ(station.modes[forcedAt - 1], kWaitingForSubcarrier);
@@ -201,7 +195,7 @@ TEST_P(StandByStartTone, OneBroadcastIsOnePictureEndedByTheStopTone) {
   p.fmMode = 1;
   p.faxSyncMode = 1;
   p.pixelsPerLine = 1810;
-  acquisition::StartAtStartTone(*station.program, true, true);
+  acquisition::StartAtStartTone(*station.program, {.bitmap = true, .wave = true});
   ASSERT_EQ(station.program->run.status.runMode, kWaitingForStartTone);
   station.RunToEnd();
 

@@ -21,14 +21,6 @@ namespace {
 
 constexpr uint64_t kSeed = 11;
 
-config::StartupSettings SubcarrierSettings() {
-  config::StartupSettings s;
-  s.subcarrierStartLevel = 1.0f;
-  s.subcarrierStartCount = 2;
-  s.subcarrierHoldCount = 5;
-  return s;
-}
-
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -91,7 +83,7 @@ TEST(StationFaults, EveryPictureIsToldAndTheStationRunsToTheEnd) {
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     test::StationFolder folder(std::string("station-faults-") + std::to_string(&c - cases));
     test::WriteWave("day.wav", ThreePasses());
-    test::LiveStation station(SubcarrierSettings(), "day.wav");
+    test::LiveStation station(test::SubcarrierSettings(), "day.wav");
     std::vector<std::string> lines;
     station.program->stationEvent = [&lines](const std::string& line) { lines.push_back(line); };
     int starts = 0;
@@ -102,7 +94,7 @@ TEST(StationFaults, EveryPictureIsToldAndTheStationRunsToTheEnd) {
       if (running && !wasRunning && starts == 2) c.duringSecond();
       wasRunning = running;
     };
-    acquisition::StartAtSubcarrier(*station.program, true, true);
+    acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});
     station.RunToEnd();
 
     EXPECT_EQ(station.program->run.status.runMode, 0);
@@ -150,7 +142,7 @@ TEST(StationFaults, StandByRefusesToArmWhenItCannotWrite) {
   test::Harness h;
   acquisition::Program& p = *h.program;
   p.station.logPath = "station.log";
-  acquisition::StartAtSubcarrier(p, true, true);
+  acquisition::StartAtSubcarrier(p, {.bitmap = true, .wave = true});
   EXPECT_EQ(p.run.status.runMode, 0);
   ASSERT_EQ(h.window.messages.size(), 1u);
   EXPECT_EQ(h.window.messages[0].text,
