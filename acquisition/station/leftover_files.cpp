@@ -102,7 +102,8 @@ void FinishLeftovers(Program& program) {
       const std::string leftover = folder + "/" + name;
       const std::string path = folder + "/" + writing->path;
       const Leftover l = Finish(leftover, path);
-      TellStation(program, LeftoverLine(l, program.station.input, program.now()));
+      TellStation(program,
+                  LeftoverLine(l, program.station.input, program.now(), program.station.utc));
       program.window.SetTitle(LeftoverTitle(l));
     }
   }

@@ -77,11 +77,11 @@ std::string StationEventLine(const StationEvent& event) {
 }
 
 std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
-                               const std::tm& time, int error) {
+                               const std::tm& time, int error, bool utc) {
   JsonObject json;
   json.Add("event", error == 0 ? "saved-later" : "dropped").Add("input", input);
   json.Add(error == 0 ? "outputs" : "failed", std::vector<std::string>{picture.path});
-  json.Add("ended", IsoTime(time));
+  json.Add("ended", IsoTime(time, utc));
   if (error != 0) json.Add("why", std::strerror(error));
   return json.Text();
 }
@@ -98,7 +98,8 @@ int AppendToStationLog(const std::string& path, const std::string& line) {
   return error;
 }
 
-std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time) {
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time,
+                         bool utc) {
   using Outcome = Leftover::Outcome;
   const Outcome outcome = leftover.outcome;
   JsonObject json;
@@ -107,7 +108,7 @@ std::string LeftoverLine(const Leftover& leftover, const std::string& input, con
                                                   : "left")
       .Add("input", input);
   if (outcome == Outcome::Recovered) json.Add("outputs", std::vector<std::string>{leftover.path});
-  json.Add("from", leftover.from).Add("ended", IsoTime(time));
+  json.Add("from", leftover.from).Add("ended", IsoTime(time, utc));
   if (outcome != Outcome::Recovered) json.Add("why", leftover.why);
   return json.Text();
 }

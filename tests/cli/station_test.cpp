@@ -234,6 +234,7 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
   EXPECT_TRUE(Has(r.err, "the dial reads 3853.1 kHz")) << r.err;
   ASSERT_EQ(With(log, R"("event":"removed")").size(), 1u);
   EXPECT_TRUE(Has(log[0], leftover.filename().string())) << log[0];
+  EXPECT_TRUE(Has(log[0], R"("ended":"2027-01-04T05:58:00Z")")) << log[0];
   EXPECT_FALSE(std::filesystem::exists(leftover));
   EXPECT_EQ(log.size(), 10u);
 
