@@ -135,8 +135,7 @@ void SaveBitmapFile(Program& program) {
   const int written = WritePicture(program, file);
   const int closed = file.Close();
   if (written != 0 || closed != 0) {
-    ShowFileError(program, "Save Bitmap %s: DOS Code %u", pic.bitmapFileName,
-                  written != 0 ? written : closed);
+    ShowFileError(program, "Save Bitmap", pic.bitmapFileName, written != 0 ? written : closed);
   } else {
     char text[256];
     std::snprintf(text, sizeof text, "Saved %s (%ld %s)", pic.bitmapFileName.c_str(),
