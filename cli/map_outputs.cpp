@@ -1,6 +1,5 @@
 #include "cli/map_outputs.h"
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -31,15 +30,6 @@ constexpr double kExactSyncFoundSamples = 95;
 constexpr double kExactRowStartWords = 20;
 constexpr double kWordsPerLine = 2080;
 
-std::string Folded(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
 // The set --satellite names; else the NOAA satellite the recording's name
 // names; else the only one.
 const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapOptions& map,
@@ -49,7 +39,7 @@ const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapO
     if (set == nullptr) why = "no single element set is named '" + *map.satellite + "'";
     return set;
   }
-  const std::string name = Folded(std::filesystem::path(input).filename().string());
+  const std::string name = geo::FoldedName(std::filesystem::path(input).filename().string());
   for (const char* noaa : {"15", "18", "19"}) {
     if (name.find(std::string("noaa") + noaa) != std::string::npos) {
       if (const auto* set = geo::FindSatellite(file, std::string("NOAA ") + noaa)) return set;
