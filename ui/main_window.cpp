@@ -17,6 +17,7 @@
 #include "resources/string_table.h"
 #include "ui/help_text.h"
 #include "ui/histogram_panel.h"
+#include "ui/map_overlay_commands.h"
 #include "ui/menu_state.h"
 #include "ui/mouse_tools.h"
 #include "ui/no_line_hint.h"
@@ -161,6 +162,7 @@ void MainWindow::OnSize(int width, int height) {
 
 void MainWindow::OnPaint(platform::Canvas& canvas) {
   if (view_) view_->Paint(canvas);
+  if (program_) DrawMapOverlay(canvas, *program_);
 }
 
 void MainWindow::OnSetFocus() {
@@ -236,7 +238,8 @@ void MainWindow::ShowToolHint() {
   } else if (tools_.substituteStep == 2) {
     hint = "Substitute Line: now click the row to copy over it";
   } else if (program_->view.probeMode != 0) {
-    hint = "Probe: click a pixel to read its column, row and brightness";
+    hint = tools_.probePlace.empty() ? "Probe: click a pixel to read its column, row and brightness"
+                                     : tools_.probePlace.c_str();
   }
   if (hint != nullptr) {
     window_.SetStatusText(hint);
@@ -327,6 +330,12 @@ void MainWindow::RunCommand(int id) {
       break;
     case kFitWidth:
       FitWidth(p);
+      break;
+    case kMapOverlay:
+      MapOverlayCommand(p);
+      break;
+    case kLoadOrbit:
+      LoadOrbitCommand(p);
       break;
     case kRecentFile1:
     case kRecentFile2:
