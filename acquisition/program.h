@@ -12,6 +12,7 @@
 #include "acquisition/picture_decoder.h"
 #include "acquisition/run_state.h"
 #include "acquisition/station/band_start.h"
+#include "acquisition/station/chart_station.h"
 #include "config/parameter_set.h"
 #include "engine/decoder.h"
 #include "engine/decoder_state.h"
@@ -74,6 +75,9 @@ struct Program {
 
   // Refreshes the menu from the run mode and the picture; the window sets it.
   std::function<void()> updateMenuState = [] {};
+  // A station that runs by a schedule names the automatic pictures after its
+  // charts; none: bmp/MMDDHHMM.bmp and wav/MMDDHHMM.wav in the current folder.
+  ChartStation* chartStation = nullptr;
   // Each picture the stand-by station ended, as its JSON line.
   std::function<void(const std::string&)> stationEvent = [](const std::string&) {};
   // The local time for automatic names; tests set their own clock.

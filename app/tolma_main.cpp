@@ -20,6 +20,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: tolma [--device NAME | --input FILE|- [--realtime] [--raw]]\n"
+    "             [--schedule FILE [--station NAME]]\n"
     "       tolma --help | --version\n"
     "  --device NAME   the ALSA capture device of the sound-card runs (default: default)\n"
     "  --input FILE|-  take the sound-card runs' audio from a WAV file (raw with --raw)\n"
@@ -27,6 +28,9 @@ constexpr const char* kUsage =
     "  --realtime      pace --input as a sound card would (default: as fast as taken)\n"
     "                  after its end the input goes on as silence, as a sound card would\n"
     "  --raw           --input holds samples only, no WAV header\n"
+    "  --schedule FILE the weather fax schedules that File > Station Schedule lists\n"
+    "                  (asked for when not given)\n"
+    "  --station NAME  the station of --schedule it lists (default: the file's first)\n"
     "  --help          this text\n"
     "  --version       the program's version\n"
     "The window starts in the current folder and reads tolma.dat there.\n"
@@ -37,6 +41,7 @@ struct Options {
   std::optional<std::string> input;  // instead of the sound card
   bool realtime = false;
   bool raw = false;
+  tolma::ui::StationScheduleChoice schedule;
 };
 
 // Reads the command line; a refusal is told on stderr and ends the program
@@ -55,7 +60,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       exitCode = 0;
       return std::nullopt;
     }
-    if (a == "--device" || a == "--input") {
+    if (a == "--device" || a == "--input" || a == "--schedule" || a == "--station") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "tolma: %s needs a value (see tolma --help)\n", a.c_str());
         exitCode = kExitUsage;
@@ -63,8 +68,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       }
       if (a == "--device") {
         o.device = argv[++i];
-      } else {
+      } else if (a == "--input") {
         o.input = argv[++i];
+      } else if (a == "--schedule") {
+        o.schedule.path = argv[++i];
+      } else {
+        o.schedule.station = argv[++i];
       }
     } else if (a == "--realtime") {
       o.realtime = true;
@@ -104,8 +113,10 @@ int main(int argc, char** argv) {
       tolma::ui::ExampleConfigurationFor(tolma::platform::ProgramPath());
   return tolma::platform::qt::RunDesktopProgram(
       argc, argv,
-      [&waveInput, &example](tolma::platform::Window& window) {
-        return std::make_unique<tolma::ui::MainWindow>(window, waveInput.get(), example);
+      [&waveInput, &example, &options](tolma::platform::Window& window) {
+        auto main = std::make_unique<tolma::ui::MainWindow>(window, waveInput.get(), example);
+        main->SetStationSchedule(options->schedule);
+        return main;
       },
       [](const tolma::platform::qt::ScreenAreas& screen, const tolma::Margins& frame) {
         const tolma::ui::InitialWindowRect r =

@@ -8,6 +8,7 @@
 #include "cli/decode_command.h"
 #include "cli/exit_codes.h"
 #include "cli/standby_command.h"
+#include "cli/station_command.h"
 #include "cli/synth_command.h"
 #include "cli/usage_error.h"
 #include "config/parameter_names.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "  convert IN OUT.wav ...           make an 11025 Hz mono WAV of any recording\n"
     "  synth apt|wefax -o OUT.wav ...   make a test recording with a known picture\n"
     "  standby --device NAME|--input F  wait for passes, decode and save each one\n"
+    "  station --schedule F --station N  receive a fax station's charts by its schedule\n"
     "  parameters                       list the names that --set takes\n"
     "\n"
     "tolma-cli COMMAND --help tells more.\n";
@@ -58,6 +60,7 @@ int Main(int argc, char** argv) {
   }
   if (command == "decode") return RunDecode(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "standby") return RunStandBy(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "station") return RunStation(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "convert") return RunConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "synth") return RunSynth(argc - 1, argv + 1);
   if (command == "parameters")

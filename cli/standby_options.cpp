@@ -1,6 +1,6 @@
 #include "cli/standby_options.h"
 
-#include <charconv>
+#include "base/number_text.h"
 
 namespace tolma::cli {
 
@@ -81,52 +81,65 @@ const char* const kStandByUsage =
     "recording keeps what was written. The exit code is then 4.\n"
     "\n";
 
-namespace {
-
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
+bool ParseSharedStandByOption(const std::vector<std::string>& args, size_t& i, StandByOptions& o,
+                              std::optional<std::string>& error) {
+  const std::string& a = args[i];
+  const bool takesValue = a == "--device" || a == "--input" || a == "--config" || a == "--preset" ||
+                          a == "--set" || a == "--confirm-seconds" || a == "--min-lines";
+  if (takesValue && i + 1 >= args.size()) {
+    error = "option " + a + " needs a value";
+    return true;
+  }
+  if (a == "--device") {
+    o.device = args[++i];
+  } else if (a == "--input") {
+    o.input = args[++i];
+  } else if (a == "--config") {
+    o.changes.push_back({ParameterChange::Kind::Config, args[++i]});
+  } else if (a == "--preset") {
+    o.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
+  } else if (a == "--set") {
+    const std::string& v = args[++i];
+    if (v.find('=') == std::string::npos) error = "--set needs name=value, not '" + v + "'";
+    o.changes.push_back({ParameterChange::Kind::Set, v});
+  } else if (a == "--confirm-seconds") {
+    const std::string& v = args[++i];
+    if (!ParseNumberText(v, o.rules.confirmSeconds) || !(o.rules.confirmSeconds > 0)) {
+      error = "--confirm-seconds needs a number of seconds above 0, not '" + v + "'";
+    }
+  } else if (a == "--min-lines") {
+    const std::string& v = args[++i];
+    if (!ParseNumberText(v, o.rules.minimumLines) || o.rules.minimumLines < 0) {
+      error = "--min-lines needs a number of lines (0 or more), not '" + v + "'";
+    }
+  } else if (a == "--json") {
+    o.json = true;
+  } else if (a == "--keep-rejected") {
+    o.rules.keepRejected = true;
+  } else if (a == "--save-bitmap") {
+    o.saveBitmap = true;
+  } else if (a == "--save-wave") {
+    o.saveWave = true;
+  } else if (a == "--enhanced") {
+    o.enhanced = true;
+  } else if (a == "--auto") {
+    o.automatic = o.enhanced = true;
+    o.startTone = true;
+  } else {
+    return false;
+  }
+  return true;
 }
-
-}  // namespace
 
 std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& args,
                                                StandByOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = a == "--device" || a == "--input" || a == "--config" ||
-                            a == "--preset" || a == "--set" || a == "--log" ||
-                            a == "--confirm-seconds" || a == "--min-lines";
-    if (takesValue && i + 1 >= args.size()) return "option " + a + " needs a value";
-    if (a == "--device") {
-      o.device = args[++i];
-    } else if (a == "--input") {
-      o.input = args[++i];
-    } else if (a == "--config") {
-      o.changes.push_back({ParameterChange::Kind::Config, args[++i]});
-    } else if (a == "--preset") {
-      o.changes.push_back({ParameterChange::Kind::Preset, args[++i]});
-    } else if (a == "--set") {
-      const std::string& v = args[++i];
-      if (v.find('=') == std::string::npos) return "--set needs name=value, not '" + v + "'";
-      o.changes.push_back({ParameterChange::Kind::Set, v});
+    if (std::optional<std::string> error; ParseSharedStandByOption(args, i, o, error)) {
+      if (error) return error;
     } else if (a == "--log") {
+      if (i + 1 >= args.size()) return "option " + a + " needs a value";
       o.rules.logPath = args[++i];
-    } else if (a == "--confirm-seconds") {
-      const std::string& v = args[++i];
-      if (!ParseNumber(v, o.rules.confirmSeconds) || !(o.rules.confirmSeconds > 0)) {
-        return "--confirm-seconds needs a number of seconds above 0, not '" + v + "'";
-      }
-    } else if (a == "--min-lines") {
-      const std::string& v = args[++i];
-      if (!ParseNumber(v, o.rules.minimumLines) || o.rules.minimumLines < 0) {
-        return "--min-lines needs a number of lines (0 or more), not '" + v + "'";
-      }
-    } else if (a == "--json") {
-      o.json = true;
-    } else if (a == "--keep-rejected") {
-      o.rules.keepRejected = true;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--raw") {
@@ -134,15 +147,6 @@ std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& a
     } else if (a == "--subcarrier") {
       o.startTone = false;
     } else if (a == "--start-tone") {
-      o.startTone = true;
-    } else if (a == "--save-bitmap") {
-      o.saveBitmap = true;
-    } else if (a == "--save-wave") {
-      o.saveWave = true;
-    } else if (a == "--enhanced") {
-      o.enhanced = true;
-    } else if (a == "--auto") {
-      o.automatic = o.enhanced = true;
       o.startTone = true;
     } else {
       return "unknown option " + a;

@@ -29,6 +29,12 @@ struct StandByOptions {
 std::optional<std::string> ParseStandByOptions(const std::vector<std::string>& args,
                                                StandByOptions& options);
 
+// The words that standby and station share (the device or input, what to
+// save, the rules, the parameters, the decoder): false when args[i] is none
+// of them. With one, i moves past its value and `error` tells a bad value.
+bool ParseSharedStandByOption(const std::vector<std::string>& args, size_t& i,
+                              StandByOptions& options, std::optional<std::string>& error);
+
 extern const char* const kStandByUsage;
 
 }  // namespace tolma::cli

@@ -2,7 +2,7 @@
 # that tools/package makes of it.
 
 install(TARGETS tolma-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES tolma.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/tolma)
+install(FILES tolma.dat fax-schedule.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/tolma)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages go compressed, as man-db and Debian expect them.

@@ -222,7 +222,10 @@ void ParametersDialog::ShowPresetCaptions(DialogControls& c) {
   }
 }
 
+// A field with nothing to enter in this mode is not shown at all.
 void ParametersDialog::ShowModeControls(DialogControls& c) {
+  c.ShowControl(kShift, IsFm(p_));
+  c.ShowControl(kSubcarrier, IsAm(p_));
   if (IsAm(p_)) {
     c.SetText(kMode, "AM");
     ShowFixed(c, kAmplitudeOrBlack, p_.basicAmplitude, 2);
@@ -272,6 +275,7 @@ void ParametersDialog::ShowLockControls(DialogControls& c) {
 }
 
 void ParametersDialog::ShowSyncControls(DialogControls& c) {
+  c.ShowControl(kPolarity, p_.faxSyncMode != 0);
   if (p_.faxSyncMode != 0) {
     ShowString(c, kPolarity, p_.syncPolarity > 0.0f ? 201 : 202);
     c.SetText(kBurst, kNotApplicable);

@@ -9,6 +9,7 @@ enum CommandId : int {
   // File
   kWaveInputFile = 5,
   kParameters = 10,
+  kStationSchedule = 70,
   kStartProcessing = 20,
   kManualSync = 15,
   kStopProcessing = 30,

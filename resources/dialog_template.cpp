@@ -51,7 +51,9 @@ constexpr std::pair<int, std::string_view> kTips[] = {
     {350, "y Compr.: input lines per picture row (1; 2 halves the height)"},
     {351, "Pixels/L: picture width in pixels (10..4000; 2080 full APT, 1810 fax IOC 576)"},
     {352, "IOC: index of cooperation of the fax width (pixels per line / pi)"},
-    {353, "max # L: the most picture rows the block of tolma.dat holds at this width"},
+    {353,
+     "max # L: the most picture rows the block of tolma.dat holds at this width (a file run\n"
+     "grows the block to hold the whole recording)"},
 };
 
 constexpr std::pair<std::string_view, int> kLabelOf[] = {

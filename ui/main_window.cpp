@@ -270,6 +270,9 @@ void MainWindow::RunCommand(int id) {
     case kParameters:
       OpenParametersDialog();
       break;
+    case kStationSchedule:
+      ShowStationSchedule(window_, schedule_, std::time(nullptr));
+      break;
     case kStartProcessing:
       StartProcessing();
       break;
@@ -353,7 +356,7 @@ void MainWindow::RunCommand(int id) {
       if (!CalibrationMeasured()) break;
       DrawHistogramPanel(p);
       histogramOpen_ = true;
-      window_.SetStatusText("Histogram: its \xC3\x97 box (or any repaint) brings the picture back");
+      window_.SetStatusText("Histogram: click the \xC3\x97 in its corner to see the picture again");
       break;
     case kProbeCursor:
       ProbeCursorCommand(p, tools_);
@@ -412,8 +415,10 @@ void MainWindow::Open(const std::string& path) {
 
 void MainWindow::OpenRecent(int index) {
   const std::vector<std::string>& names = recent_.names();
-  if (index >= 0 && static_cast<size_t>(index) < names.size())
-    Open(names[static_cast<size_t>(index)]);
+  if (index < 0 || static_cast<size_t>(index) >= names.size()) return;
+  // A copy: opening reorders the list.
+  const std::string name = names[static_cast<size_t>(index)];
+  Open(name);
 }
 
 // A recording that ends without a single line gets a hint instead of a

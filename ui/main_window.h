@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "ui/picture_view.h"
 #include "ui/recent_files.h"
+#include "ui/station_schedule_list.h"
 #include "ui/tool_state.h"
 
 namespace tolma::ui {
@@ -44,6 +45,9 @@ class MainWindow : public platform::WindowEvents {
   void OnWheel(int x, int y, int notches, platform::KeyModifiers keys) override;
   void OnDropFile(const std::string& path) override;
 
+  // What File > Station Schedule lists (tolma --schedule, --station).
+  void SetStationSchedule(StationScheduleChoice choice) { schedule_ = std::move(choice); }
+
   // Nothing until the window was created with a configuration.
   acquisition::Program* program() { return program_.get(); }
 
@@ -73,6 +77,7 @@ class MainWindow : public platform::WindowEvents {
   RecentFiles recent_{"tolma.recent"};
   bool histogramOpen_ = false;
   bool toolHintShown_ = false;
+  StationScheduleChoice schedule_;
 };
 
 }  // namespace tolma::ui

@@ -41,7 +41,7 @@ void FileRun(platform::Window& w) {
   Popups(w, {kFileMenu}, true);
   Popups(w, {kRecordingMenu, kEditMenu, kBitmapMenu, kCalibrateMenu, kInfoMenu}, false);
   ViewDuringRun(w);
-  Items(w, {kWaveInputFile, kParameters, kStartProcessing, kExit}, false);
+  Items(w, {kWaveInputFile, kParameters, kStationSchedule, kStartProcessing, kExit}, false);
   Items(w, {kStopProcessing}, true);
 }
 
@@ -62,8 +62,9 @@ void Idle(acquisition::Program& program) {
          {kFileMenu, kRecordingMenu, kEditMenu, kBitmapMenu, kZoomMenu, kCalibrateMenu, kInfoMenu},
          true);
   Items(w,
-        {kWaveInputFile, kParameters, kExit, kRecordingParameters, kPictureAndWaveFile, kPicture,
-         kTest, kFmTuning, kLoad, kLoadOrbit, kHelp, kInfo, kCopyright},
+        {kWaveInputFile, kParameters, kStationSchedule, kExit, kRecordingParameters,
+         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kLoadOrbit, kHelp, kInfo,
+         kCopyright},
         true);
   Items(w, {kStartProcessing}, program.run.waveInputReady != 0);
   Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);

@@ -17,9 +17,9 @@ void RecentFiles::Load() {
   }
 }
 
-void RecentFiles::Add(const std::string& name) {
+void RecentFiles::Add(std::string name) {
   std::erase(names_, name);
-  names_.insert(names_.begin(), name);
+  names_.insert(names_.begin(), std::move(name));
   if (names_.size() > static_cast<size_t>(resources::kRecentFileCount))
     names_.resize(resources::kRecentFileCount);
   std::ofstream out(path_, std::ios::trunc);

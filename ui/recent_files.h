@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window.h"
@@ -17,7 +18,8 @@ class RecentFiles {
   void Load();
   // Puts the name first (once) and writes the list; a list that cannot be
   // written stays for this session.
-  void Add(const std::string& name);
+  // Takes its own copy: the name may be one of the list's.
+  void Add(std::string name);
   const std::vector<std::string>& names() const { return names_; }
 
   // The menu's slots: one per name, the rest hidden; all grayed while `enabled` is false.

@@ -16,7 +16,13 @@
 namespace tolma::acquisition {
 namespace {
 
-constexpr const char* kFolders[] = {"wav", "bmp", "rejected"};
+// The folders a station writes into: stand-by's in the current folder, or a
+// chart station's own with its rejected/ and thumbs/.
+std::vector<std::string> StationFolders(const Program& program) {
+  if (program.chartStation == nullptr) return {"wav", "bmp", "rejected"};
+  const std::string dir = program.chartStation->Folder();
+  return {dir, dir + "/" + program.station.rejectedFolder, dir + "/thumbs"};
+}
 
 // Finishes a recording cut short: the header it was created with says the
 // sample width; the data is what follows it, in whole samples. The number
@@ -84,7 +90,7 @@ std::string LeftoverTitle(const Leftover& l) {
 }  // namespace
 
 void FinishLeftovers(Program& program) {
-  for (const char* folder : kFolders) {
+  for (const std::string& folder : StationFolders(program)) {
     std::error_code error;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -93,10 +99,11 @@ void FinishLeftovers(Program& program) {
     for (const std::string& name : names) {
       const std::optional<platform::WritingName> writing = platform::ParseWritingName(name);
       if (!writing || platform::ProcessRuns(writing->processId)) continue;
-      const std::string leftover = std::string(folder) + "/" + name;
-      const std::string path = std::string(folder) + "/" + writing->path;
+      const std::string leftover = folder + "/" + name;
+      const std::string path = folder + "/" + writing->path;
       const Leftover l = Finish(leftover, path);
-      TellStation(program, LeftoverLine(l, program.station.input, program.now()));
+      TellStation(program,
+                  LeftoverLine(l, program.station.input, program.now(), program.station.utc));
       program.window.SetTitle(LeftoverTitle(l));
     }
   }

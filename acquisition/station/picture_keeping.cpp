@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acquisition/signal_found.h"
+#include "acquisition/station/chart_outputs.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/station/station_report.h"
 #include "acquisition/station/station_words.h"
@@ -13,14 +14,13 @@
 namespace tolma::acquisition {
 namespace {
 
-constexpr const char* kRejectedFolder = "rejected";
-
-// The picture's stamp ("05231430", "05231430-2"): the blanked automatic WAV
-// name holds it from its fifth character on.
+// The picture's stamp ("05231430", "05231430-2", a chart's stem): the
+// blanked automatic WAV name holds it after its last '/'.
 std::string Stamp(const Program& program) {
   const std::string& name = program.run.status.waveFileName;
-  if (name.size() <= 4) return {};
-  const std::string rest = name.substr(4);
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string rest = name.substr(slash + 1);
   return rest.substr(0, rest.find('\0'));
 }
 
@@ -46,13 +46,35 @@ void JudgeEnd(const Program& program, StationRecord& record) {
   }
 }
 
-// A rejected start that is kept goes to rejected/ under its stamp.
-void MoveToRejected(Program& program, const std::string& stamp) {
+// Where a rejected start's files go with keepRejected: rejected/ in the
+// current folder under its stamp, or beside a chart's files.
+std::string RejectedBase(const Program& program, const std::string& stamp) {
+  const std::optional<ChartPicture>& chart = program.run.record.chart;
+  if (!chart) return program.station.rejectedFolder + "/" + stamp;
+  const std::filesystem::path stem(chart->stem);
+  return (stem.parent_path() / program.station.rejectedFolder / stem.filename()).string();
+}
+
+// A rejected start that is kept goes to its rejected folder; returns the
+// base name of its files there.
+std::string MoveToRejected(Program& program, const std::string& stamp) {
+  const std::string base = RejectedBase(program, stamp);
   std::error_code ignored;
-  std::filesystem::create_directory(kRejectedFolder, ignored);
-  const std::string base = std::string(kRejectedFolder) + "/" + stamp;
+  std::filesystem::create_directory(std::filesystem::path(base).parent_path(), ignored);
   if (!program.picture.bitmapFileName.empty()) program.picture.bitmapFileName = base + ".bmp";
   if (!program.run.recordingName.empty()) program.run.recordingName = base + ".wav";
+  return base;
+}
+
+// A station by a schedule saves each chart it keeps as PNG, with its text.
+void SaveChart(Program& program, bool keep, const std::string& base, StationEvent& event) {
+  const FaxMode mode = DecodedFaxMode(program, event.fax);
+  event.lpm = mode.lpm;
+  event.ioc = mode.ioc;
+  if (!program.picture.HasRows() || !keep) return;
+  if (const int error = SaveChartPng(program, event, base); error != 0) {
+    event.failures.push_back({base + ".png", error});
+  }
 }
 
 void SaveBitmap(Program& program, bool keep, StationEvent& event) {
@@ -99,8 +121,12 @@ void KeepOrReject(Program& program) {
   const bool keep = !rejected || rules.keepRejected;
   // A removed start's files are gone: the next picture of the minute may take
   // its name. One kept in rejected/ keeps it, so none replaces another there.
-  if (!keep && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) --run.nameStamp.sequence;
-  if (rejected && keep) MoveToRejected(program, stamp);
+  // A chart's stem is free again by itself once its files are gone.
+  if (!keep && !record.chart && (run.autoSaveWave != 0 || run.autoSaveBitmap != 0)) {
+    --run.nameStamp.sequence;
+  }
+  std::string base = record.chart ? record.chart->stem : std::string();
+  if (rejected && keep) base = MoveToRejected(program, stamp);
 
   StationEvent event{.record = record,
                      .input = rules.input,
@@ -118,6 +144,8 @@ void KeepOrReject(Program& program) {
   if (found.firstSyncSample) event.firstSyncSample = record.startSample + *found.firstSyncSample;
   event.clockErrorPpm = found.clockErrorPpm;
   event.fax = found.fax;
+  event.utc = rules.utc;
+  if (record.chart) SaveChart(program, keep, base, event);
   SaveBitmap(program, keep, event);
   FinishRecording(program, keep, event);
   if (!event.failures.empty()) run.outputFailed = true;
@@ -125,6 +153,7 @@ void KeepOrReject(Program& program) {
   run.lastPictureWords = EndWords(event);
   program.window.SetStatusText(run.lastPictureWords);
   TellStation(program, StationEventLine(event));
+  if (record.chart && program.chartStation != nullptr) program.chartStation->PictureEnded(program);
 }
 
 }  // namespace tolma::acquisition

@@ -23,10 +23,12 @@ void SetSteeringItems(Program& program, bool waiting) {
   program.window.SetMenuItemEnabled(resources::kStandBy, !waiting);
 }
 
-// The time stamp that the automatic WAV name holds from its fifth character on.
+// The time stamp (or chart stem) that the blanked automatic WAV name holds
+// after its last '/'.
 std::string_view TimeStamp(const std::string& waveName) {
-  if (waveName.size() <= 4) return {};
-  const std::string_view rest = std::string_view(waveName).substr(4);
+  const size_t slash = waveName.rfind('/');
+  if (slash == std::string::npos) return {};
+  const std::string_view rest = std::string_view(waveName).substr(slash + 1);
   return rest.substr(0, rest.find('\0'));
 }
 

@@ -9,14 +9,15 @@
 #include <cstring>
 #include <vector>
 
+#include "acquisition/station/chart_names.h"
 #include "base/json_object.h"
 
 namespace tolma::acquisition {
 namespace {
 
-std::string IsoTime(const std::tm& t) {
+std::string IsoTime(const std::tm& t, bool utc = false) {
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &t);
+  std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%Y-%m-%dT%H:%M:%S", &t);
   return text;
 }
 
@@ -37,6 +38,7 @@ std::string FailureReasons(const std::vector<OutputFailure>& failures) {
 std::string StationEventLine(const StationEvent& event) {
   const StationRecord& r = event.record;
   std::vector<std::string> outputs;
+  if (event.png) outputs.push_back(*event.png);
   if (event.bitmap) outputs.push_back(*event.bitmap);
   if (event.wave) outputs.push_back(*event.wave);
   JsonObject json;
@@ -45,8 +47,8 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("input", event.input)
       .Add("outputs", outputs)
       .Add("lines", static_cast<int64_t>(event.lines))
-      .Add("started", IsoTime(r.startTime))
-      .Add("ended", IsoTime(event.endTime))
+      .Add("started", IsoTime(r.startTime, event.utc))
+      .Add("ended", IsoTime(event.endTime, event.utc))
       .Add("startSample", r.startSample)
       .Add("endSample", event.endSample)
       .Add("start", StartText(r.start))
@@ -54,6 +56,15 @@ std::string StationEventLine(const StationEvent& event) {
       .Add("level", std::round(static_cast<double>(r.startLevel) * 1000) / 1000)
       .Add("end", failed ? "output-failed" : EndName(r.end));
   json.Add("firstSyncSample", event.firstSyncSample).Add("clockErrorPpm", event.clockErrorPpm);
+  if (r.chart) {
+    std::optional<std::string> scheduled;
+    if (r.chart->scheduled) scheduled = Rfc3339(*r.chart->scheduled);
+    json.Add("chart", r.chart->chart)
+        .Add("scheduled", scheduled)
+        .Add("frequencyHz", r.chart->frequencyHz);
+    // A mode the receiver found is told with the rest of what it found.
+    if (!event.fax) json.Add("lpm", event.lpm).Add("ioc", event.ioc);
+  }
   AddFaxMode(json, event.fax);
   if (failed) {
     std::vector<std::string> paths;
@@ -66,11 +77,11 @@ std::string StationEventLine(const StationEvent& event) {
 }
 
 std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
-                               const std::tm& time, int error) {
+                               const std::tm& time, int error, bool utc) {
   JsonObject json;
   json.Add("event", error == 0 ? "saved-later" : "dropped").Add("input", input);
   json.Add(error == 0 ? "outputs" : "failed", std::vector<std::string>{picture.path});
-  json.Add("ended", IsoTime(time));
+  json.Add("ended", IsoTime(time, utc));
   if (error != 0) json.Add("why", std::strerror(error));
   return json.Text();
 }
@@ -87,7 +98,8 @@ int AppendToStationLog(const std::string& path, const std::string& line) {
   return error;
 }
 
-std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time) {
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time,
+                         bool utc) {
   using Outcome = Leftover::Outcome;
   const Outcome outcome = leftover.outcome;
   JsonObject json;
@@ -96,7 +108,7 @@ std::string LeftoverLine(const Leftover& leftover, const std::string& input, con
                                                   : "left")
       .Add("input", input);
   if (outcome == Outcome::Recovered) json.Add("outputs", std::vector<std::string>{leftover.path});
-  json.Add("from", leftover.from).Add("ended", IsoTime(time));
+  json.Add("from", leftover.from).Add("ended", IsoTime(time, utc));
   if (outcome != Outcome::Recovered) json.Add("why", leftover.why);
   return json.Text();
 }

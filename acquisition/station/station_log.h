@@ -28,6 +28,12 @@ struct StationEvent {
   std::optional<int64_t> firstSyncSample;
   std::optional<double> clockErrorPpm;
   std::optional<FaxModeFound> fax;
+  // A chart's (a station by a schedule): its PNG, and its lines a minute
+  // and index of cooperation as decoded.
+  std::optional<std::string> png{};
+  std::optional<int> lpm{};
+  std::optional<int> ioc{};
+  bool utc = false;  // the times are UTC
 };
 
 // The event as one line of JSON, without the line end.
@@ -35,7 +41,9 @@ std::string StationEventLine(const StationEvent& event);
 
 // A leftover of a killed run, "recovered" (its name in outputs), "removed"
 // or "left" (with why), as one line.
-std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time);
+// `utc`: the time is UTC (a station by a schedule).
+std::string LeftoverLine(const Leftover& leftover, const std::string& input, const std::tm& time,
+                         bool utc = false);
 
 // "No space left on device", or for several failures each reason once,
 // joined by "; ".
@@ -44,7 +52,7 @@ std::string FailureReasons(const std::vector<OutputFailure>& failures);
 // A picture kept in memory after its file failed, written at last
 // ("saved-later", error 0) or given up ("dropped", with why), as one line.
 std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
-                               const std::tm& time, int error);
+                               const std::tm& time, int error, bool utc = false);
 
 // Appends the line and a line end to the log at `path`, creating it.
 // Returns 0, or the errno of the step that failed.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "acquisition/station/automatic_names.h"
+#include "acquisition/station/chart_outputs.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {
@@ -20,9 +21,12 @@ bool NameTaken(const NameStamp& stamp) {
 
 void OpenStandByOutputs(Program& program) {
   RunState& run = program.run;
-  if (!run.status.Has(engine::RunStandBy) || (run.autoSaveWave == 0 && run.autoSaveBitmap == 0)) {
+  if (!run.status.Has(engine::RunStandBy)) return;
+  if (program.chartStation != nullptr) {
+    OpenChartOutputs(program);
     return;
   }
+  if (run.autoSaveWave == 0 && run.autoSaveBitmap == 0) return;
   AdvanceNameStamp(run.nameStamp, program.now());
   while (NameTaken(run.nameStamp)) ++run.nameStamp.sequence;
   std::string& waveName = run.status.waveFileName;

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "acquisition/station/chart_picture.h"
 
 namespace tolma::acquisition {
 
@@ -40,6 +43,11 @@ struct StationRules {
   std::string logPath;
   // What the station listens to (a sound card, a recording), for the log.
   std::string input;
+  // Where rejected files go with keepRejected, beside the current folder's
+  // bmp/ and wav/.
+  std::string rejectedFolder = "rejected";
+  // The log's times are UTC (a station by a schedule) rather than local.
+  bool utc = false;
 };
 
 // A file of a picture that could not be written, and the errno why.
@@ -78,6 +86,8 @@ struct StationRecord {
   PictureEnd end = PictureEnd::None;
   // ->Active was chosen while waiting: the next start is the user's.
   bool activeByHand = false;
+  // The chart it is, when the station runs by a schedule.
+  std::optional<ChartPicture> chart;
   // A new chart's phasing ended the picture: the next starts at once.
   bool phasingStart = false;
 };

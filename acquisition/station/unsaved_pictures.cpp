@@ -10,7 +10,8 @@ namespace {
 
 void Drop(Program& program, const UnsavedPicture& picture, int error) {
   program.run.outputFailed = true;
-  TellStation(program, UnsavedPictureLine(picture, program.station.input, program.now(), error));
+  TellStation(program, UnsavedPictureLine(picture, program.station.input, program.now(), error,
+                                          program.station.utc));
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ void RetryUnsavedPictures(Program& program, bool lastChance) {
     if (error != 0) {
       Drop(program, *it, error);
     } else {
-      TellStation(program, UnsavedPictureLine(*it, program.station.input, program.now(), 0));
+      TellStation(program, UnsavedPictureLine(*it, program.station.input, program.now(), 0,
+                                              program.station.utc));
     }
     it = kept.erase(it);
   }

@@ -43,6 +43,15 @@ inline std::tm FixedClock() {
   return t;
 }
 
+// The stand-by detectors tuned to the short synthesised passes.
+inline config::StartupSettings SubcarrierSettings(int16_t startCount = 2, int16_t holdCount = 5) {
+  config::StartupSettings s;
+  s.subcarrierStartLevel = 1.0f;
+  s.subcarrierStartCount = startCount;
+  s.subcarrierHoldCount = holdCount;
+  return s;
+}
+
 // Samples of a clean APT pass with no lead or tail.
 inline std::vector<float> AptPass(int lines, synth::Pattern pattern = synth::Pattern::Bars) {
   synth::AptOptions o;

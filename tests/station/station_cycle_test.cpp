@@ -29,13 +29,7 @@ using test::StationFolder;
 constexpr uint64_t kSeed = 7;
 constexpr int kBlockBytes16 = 2 * engine::kBlockSamples;
 
-config::StartupSettings SubcarrierSettings(int16_t startCount = 2, int16_t holdCount = 5) {
-  config::StartupSettings s;
-  s.subcarrierStartLevel = 1.0f;
-  s.subcarrierStartCount = startCount;
-  s.subcarrierHoldCount = holdCount;
-  return s;
-}
+using test::SubcarrierSettings;
 
 // The saved picture is the one Start Processing makes of the saved audio.
 void ExpectPictureIsDecodeOfWave(const config::StartupSettings& settings,

@@ -21,14 +21,6 @@ namespace {
 
 constexpr uint64_t kSeed = 11;
 
-config::StartupSettings SubcarrierSettings() {
-  config::StartupSettings s;
-  s.subcarrierStartLevel = 1.0f;
-  s.subcarrierStartCount = 2;
-  s.subcarrierHoldCount = 5;
-  return s;
-}
-
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -91,7 +83,7 @@ TEST(StationFaults, EveryPictureIsToldAndTheStationRunsToTheEnd) {
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     test::StationFolder folder(std::string("station-faults-") + std::to_string(&c - cases));
     test::WriteWave("day.wav", ThreePasses());
-    test::LiveStation station(SubcarrierSettings(), "day.wav");
+    test::LiveStation station(test::SubcarrierSettings(), "day.wav");
     std::vector<std::string> lines;
     station.program->stationEvent = [&lines](const std::string& line) { lines.push_back(line); };
     int starts = 0;

@@ -25,14 +25,6 @@ using test::StationFolder;
 
 constexpr uint64_t kSeed = 13;
 
-config::StartupSettings StationSettings() {
-  config::StartupSettings s;
-  s.subcarrierStartLevel = 1.0f;
-  s.subcarrierStartCount = 2;
-  s.subcarrierHoldCount = 5;
-  return s;
-}
-
 // An unmodulated subcarrier, as interference on the satellite's frequency
 // gives: it starts the station, but no line sync follows.
 std::vector<float> BareCarrier(double seconds) {
@@ -65,7 +57,7 @@ TEST_P(StartWithoutSync, IsRejectedAndTheStationWaitsAgainAtOnce) {
   test::Append(audio, BareCarrier(10));
   test::Append(audio, test::Noise(6, kSeed + 1));
   test::WriteWave("carrier.wav", audio);
-  LiveStation station(StationSettings(), "carrier.wav");
+  LiveStation station(test::SubcarrierSettings(), "carrier.wav");
   acquisition::StationRules& rules = station.program->station;
   rules.confirmSeconds = 3;
   rules.keepRejected = keepRejected;
@@ -126,7 +118,7 @@ TEST(StationRules, PictureWithTooFewLinesIsRejectedAndAFullOneKept) {
   test::Append(audio, test::AptPass(40));
   test::Append(audio, test::Noise(6, kSeed + 2));
   test::WriteWave("two.wav", audio);
-  LiveStation station(StationSettings(), "two.wav");
+  LiveStation station(test::SubcarrierSettings(), "two.wav");
   station.program->station.minimumLines = 20;
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
@@ -149,7 +141,7 @@ TEST(StationRules, StopBeforeAnySyncKeepsNothing) {
   std::vector<float> audio = test::Noise(2, kSeed);
   test::Append(audio, BareCarrier(6));
   test::WriteWave("carrier.wav", audio);
-  LiveStation station(StationSettings(), "carrier.wav");
+  LiveStation station(test::SubcarrierSettings(), "carrier.wav");
   std::vector<std::string> events;
   station.program->stationEvent = [&events](const std::string& line) { events.push_back(line); };
   acquisition::StartAtSubcarrier(*station.program, {.bitmap = true, .wave = true});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/wave_fixture.h"
 #include "cli/cli_run.h"
 #include "conversion/sound_files.h"
 #include "resources/command_id.h"
@@ -53,6 +54,16 @@ TEST_F(DropRecordingTest, A48kHzFileIsResampledAndDecodedAsTolmaCliDoes) {
   EXPECT_EQ(window_->menuText[resources::kRecentFile1], "pass-48k.wav");
   main_->OnCommand(resources::kRecentFile1);
   EXPECT_TRUE(window_->menuEnabled[resources::kStartProcessing]);
+
+  // An older entry chosen moves to the top; none is lost or doubled.
+  test::WriteBytes(dir_ / "other.wav", test::ReadBytes((dir_ / "pass-48k.wav").string()));
+  main_->OnDropFile("other.wav");
+  ASSERT_EQ(window_->menuText[resources::kRecentFile2], "pass-48k.wav");
+  main_->OnCommand(resources::kRecentFile2);
+  EXPECT_EQ(program().run.status.waveFileName, "pass-48k.wav");
+  EXPECT_EQ(window_->menuText[resources::kRecentFile1], "pass-48k.wav");
+  EXPECT_EQ(window_->menuText[resources::kRecentFile2], "other.wav");
+  EXPECT_FALSE(window_->menuVisible[resources::kRecentFile3]);
 }
 
 // A drop during a run opens nothing: the run's file stays the run's.

@@ -125,6 +125,27 @@ TEST_F(HistogramCommandTest, CommandDrawsThePanel) {
   main_->OnCommand(50);
   EXPECT_EQ(window_->canvas.At(kX0, kY0 - 20), kBlue);
   EXPECT_EQ(window_->canvas.At(kX0 + 250, kUpperBase), kBlack);
+
+  // Its close box in the top right corner repaints the picture under it.
+  const Rect box = HistogramCloseBox(program().view);
+  EXPECT_EQ(window_->canvas.At(box.left, box.top), kBlack);
+  EXPECT_GT(box.left, kX0 + 500);
+  EXPECT_LT(box.bottom, kY0);
+  const int invalidations = window_->invalidations;
+  main_->OnLeftButtonUp((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EXPECT_EQ(window_->invalidations, invalidations + 1);
+  main_->OnLeftButtonUp((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  EXPECT_EQ(window_->invalidations, invalidations + 1) << "once closed, the box is gone";
+}
+
+// Without calibration values the commands say how to have them.
+TEST_F(HistogramCommandTest, WithoutValuesTheCommandsSayToTickGenCalibVal) {
+  StartIn("ui-histogram-hint", Configuration());
+  for (const int id : {40, 50}) {
+    main_->OnCommand(id);
+    ASSERT_FALSE(window_->messages.empty());
+    EXPECT_NE(window_->messages.back().text.find("GenCalibVal"), std::string::npos);
+  }
 }
 
 }  // namespace

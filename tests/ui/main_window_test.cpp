@@ -251,3 +251,26 @@ TEST_F(FileRunInWindow, AbortDiscardsThePictureAndTheInput) {
 
 }  // namespace
 }  // namespace tolma::ui
+
+namespace tolma::ui {
+namespace {
+
+// The edit tools say in the status bar what the next click does, and the
+// hint goes when the tool is laid down.
+TEST_F(MainWindowTest, ToolsSayWhatTheNextClickDoes) {
+  StartIn("ui-tool-hints", Configuration());
+  program().picture.pictureValid = 1;
+  main_->OnCommand(resources::kCorrectX);
+  EXPECT_EQ(window_->statusText.rfind("Correct x: click the column", 0), 0u) << window_->statusText;
+  main_->OnCommand(resources::kCorrectX);
+  EXPECT_EQ(window_->statusText, "");
+  main_->OnCommand(resources::kSubstituteLine);
+  EXPECT_EQ(window_->statusText, "Substitute Line: click the damaged row");
+  main_->OnLeftButtonUp(10, 10);
+  EXPECT_EQ(window_->statusText, "Substitute Line: now click the row to copy over it");
+  main_->OnCommand(resources::kSubstituteLine);
+  EXPECT_EQ(window_->statusText, "");
+}
+
+}  // namespace
+}  // namespace tolma::ui
