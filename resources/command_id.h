@@ -43,6 +43,7 @@ enum CommandId : int {
   kCorrectX = 80,
   kSubstituteLine = 81,
   kEnhancedDecoding = 82,
+  kAutomaticFaxMode = 83,
   // Bitmap
   kSaveAs = 6,
   kLoad = 7,

@@ -346,6 +346,10 @@ void MainWindow::RunCommand(int id) {
       p.enhancedDecoding = !p.enhancedDecoding;
       p.updateMenuState();
       break;
+    case kAutomaticFaxMode:
+      p.automaticFax = !p.automaticFax;
+      p.updateMenuState();
+      break;
     case kHelp:
       window_.ShowMessage(HelpText(platform::ProgramPath()), "Help", MessageIcon::None,
                           MessageButtons::Ok);

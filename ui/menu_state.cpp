@@ -110,6 +110,7 @@ void UpdateMenuState(acquisition::Program& program, ToolState& tools) {
   // Stand-by enables ->Active once it is waiting.
   Items(w, {kActive, kStandBy}, false);
   w.SetMenuItemChecked(kEnhancedDecoding, program.enhancedDecoding);
+  w.SetMenuItemChecked(kAutomaticFaxMode, program.automaticFax);
   w.DrawMenuBar();
 }
 
