@@ -142,7 +142,7 @@ std::optional<std::string> ReadPngText(const std::string& path, std::vector<PngT
   for (int i = 0; i < count; ++i) {
     const png_text& c = chunks[i];
     const size_t length = c.compression > 0 ? c.itxt_length : c.text_length;
-    text.push_back({c.key, std::string(c.text, length)});
+    text.push_back({c.key, c.text != nullptr ? std::string(c.text, length) : std::string()});
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return std::nullopt;
