@@ -56,6 +56,8 @@ enum CommandId : int {
   kZoomYHalf = 16,
   kMove = 17,
   kFitWidth = 19,
+  kMapOverlay = 26,
+  kLoadOrbit = 27,
   // Calibrate
   kValues = 40,
   kHistogram = 50,

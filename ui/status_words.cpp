@@ -43,7 +43,11 @@ const char* ToolHint(const ToolState& tools, const picture::ViewState& view) {
   }
   if (tools.substituteStep == 1) return "Substitute Line: click the damaged row";
   if (tools.substituteStep == 2) return "Substitute Line: now click the row to copy over it";
-  if (view.probeMode != 0) return "Probe: click a pixel to read its column, row and brightness";
+  if (view.probeMode != 0) {
+    // With the map shown, the last probed pixel's place stays in view.
+    if (!tools.probePlace.empty()) return tools.probePlace.c_str();
+    return "Probe: click a pixel to read its column, row and brightness";
+  }
   return nullptr;
 }
 
