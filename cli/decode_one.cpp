@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "acquisition/decoder_choice.h"
+#include "acquisition/fax_scan.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
@@ -401,6 +402,13 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
   const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
+  // --auto decodes from phasing: a recording without any gets its one line now.
+  if (options.automatic && header && acquisition::AcceptedWaveHeader(header->header) &&
+      !acquisition::HoldsFaxPhasing(source.path, parameters.parameters)) {
+    Say(job, job.name + ": no picture line was decoded (no fax phasing found); nothing written");
+    job.result.end = DecodeEnd::NoPicture;
+    return job.result;
+  }
   std::optional<MapSetUp> map;
   if (auto refused = MapFitsSignal(options.map, parameters.parameters.fmMode != 0, streams.err)) {
     job.result.end = *refused;
