@@ -7,6 +7,7 @@
 #include "acquisition/monitor_displays.h"
 #include "acquisition/station/picture_keeping.h"
 #include "acquisition/station/station_cycle.h"
+#include "acquisition/station/station_words.h"
 #include "acquisition/wave_file.h"
 #include "resources/string_table.h"
 
@@ -94,6 +95,7 @@ void LiveDecodeStep(Program& program) {
     return;
   }
   ShowLiveStatus(program);
+  program.window.SetStatusText(ReceivingWords(program));
   program.decoding->ProcessBlock(program.hfData.data(), s);
 }
 

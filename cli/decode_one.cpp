@@ -400,7 +400,12 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   if (!PrepareSource(job, source) || !OutputsReady(job, source)) return job.result;
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
+  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   std::optional<MapSetUp> map;
+  if (auto refused = MapFitsSignal(options.map, parameters.parameters.fmMode != 0, streams.err)) {
+    job.result.end = *refused;
+    return job.result;
+  }
   if (options.map.tleFile) {
     const double seconds =
         header ? static_cast<double>(header->Samples()) / config::kNominalSampleRate : 0;
@@ -409,7 +414,6 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
       return job.result;
     }
   }
-  const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
   const std::optional<config::StartupSettings> settings = RunSettings(job, parameters, header);
   if (!settings) {
     job.result.end = DecodeEnd::ParametersRefused;

@@ -213,6 +213,21 @@ std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map, const picture:
 
 }  // namespace
 
+std::optional<DecodeEnd> MapFitsSignal(const MapOptions& map, bool fax, std::FILE* err) {
+  if (map.tleFile && fax) {
+    std::fprintf(err,
+                 "tolma-cli: --tle places APT passes; the parameters are set for fax (fmMode 1)\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  if (map.chartArea && !fax) {
+    std::fprintf(err,
+                 "tolma-cli: --chart-area places fax charts; the parameters are set for APT "
+                 "(fmMode 0)\n");
+    return DecodeEnd::ParametersRefused;
+  }
+  return std::nullopt;
+}
+
 std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& input,
                                     double recordingSeconds, std::FILE* err,
                                     std::optional<MapSetUp>& setUp) {
@@ -264,17 +279,6 @@ std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& in
 std::optional<DecodeEnd> WriteMapOutputs(const MapOptions& map, const MapSetUp* setUp,
                                          const acquisition::Program& program, DecodeResult& result,
                                          std::FILE* err) {
-  const bool fax = program.parameters.fmMode != 0;
-  if (setUp != nullptr && fax) {
-    std::fprintf(err,
-                 "tolma-cli: --tle places APT passes; the parameters are set for fax (fmMode 1)\n");
-    return DecodeEnd::ParametersRefused;
-  }
-  if (setUp == nullptr && !fax) {
-    std::fprintf(err,
-                 "tolma-cli: --chart-area places fax charts; the parameters are set for APT\n");
-    return DecodeEnd::ParametersRefused;
-  }
   picture::RgbPicture shown = geo::ShownPicture(program.picture);
   if (setUp != nullptr) return WritePassOutputs(map, *setUp, program, shown, result, err);
   return WriteChartOutputs(map, shown, result, err);

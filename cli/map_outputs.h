@@ -21,6 +21,10 @@ struct MapSetUp {
 // Reads the element sets and picks the satellite, finds the recording's
 // time and checks that the orbit can be used then; tells err why not, with
 // the way the decode ends. recordingSeconds is the recording's length.
+// --tle places APT passes, --chart-area fax charts: told before the decode
+// when the parameters are set for the other signal.
+std::optional<DecodeEnd> MapFitsSignal(const MapOptions& map, bool fax, std::FILE* err);
+
 std::optional<DecodeEnd> PrepareMap(const MapOptions& map, const std::string& input,
                                     double recordingSeconds, std::FILE* err,
                                     std::optional<MapSetUp>& setUp);

@@ -6,67 +6,14 @@
 #include <utility>
 
 #include "config/edit_numbers.h"
+#include "config/parameters_dialog_controls.h"
 #include "resources/string_table.h"
 
 namespace tolma::config {
 namespace {
 
+using enum dialog::Control;
 using platform::DialogControls;
-
-// Control ids of the dialog template.
-enum Control : int {
-  kCancel = 1,
-  kOk = 2,
-  kFirstPresetButton = 101,
-  kFastForward = 120,
-  kAudio16Bit = 121,
-  kMode = 130,
-  kGenCalib = 140,
-  kAmplitudeOrBlack = 150,
-  kAmplitudeOrBlackLabel = 151,
-  kShift = 160,
-  kShiftLabel = 161,
-  kSubcarrier = 170,
-  kSubcarrierLabel = 171,
-  kLineLength = 180,
-  kLineLengthLabel = 181,
-  kLock = 200,
-  kCorrLineLen = 201,
-  kSyncDem = 210,
-  kPll = 220,
-  kAfc = 225,
-  kFaxSync1 = 230,
-  kFaxSync2 = 231,
-  kPolarity = 232,
-  kBurst = 240,
-  kDual = 250,
-  kStart1 = 251,
-  kLength1 = 252,
-  kStart2 = 253,
-  kLength2 = 254,
-  kOffset1 = 261,
-  kAmplitude1 = 262,
-  kOffset2 = 263,
-  kAmplitude2 = 264,
-  kColor = 270,
-  kOneBit = 271,
-  kFourBits = 272,
-  kCharacteristic = 280,
-  kColorAmp = 290,
-  kJoinSlash1 = 300,
-  kJoinSlash2 = 301,
-  kChannel2Bar1 = 310,
-  kChannel2Bar2 = 311,
-  kColourBar1 = 320,
-  kColourBar2 = 321,
-  kSplitBackslash1 = 330,
-  kSplitBackslash2 = 331,
-  kDirection = 340,
-  kYCompression = 350,
-  kPixelsPerLine = 351,
-  kIoc = 352,
-  kMaxLines = 353,
-};
 
 constexpr std::string_view kNotApplicable = "N/A";
 constexpr std::string_view kBlank = " ";

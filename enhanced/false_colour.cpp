@@ -23,17 +23,6 @@ double Luminance(const picture::RgbQuad& q) {
   return (0.3 * q.red + 0.59 * q.green + 0.11 * q.blue) / 255.0;
 }
 
-int PixelIndex(const picture::PictureStore& store, const uint8_t* row, int x) {
-  switch (store.bitsPerPixel) {
-    case 1:
-      return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4:
-      return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
-    default:
-      return row[x];
-  }
-}
-
 }  // namespace
 
 std::array<uint8_t, 3> FalseColourOf(double visible, double infrared) {
@@ -87,7 +76,7 @@ picture::RgbPicture FalseColour(const picture::PictureStore& store, bool northTo
         store.bits.data() + store.bitsOffset + static_cast<size_t>(dibRow) * store.rowStride;
     for (int j = 0; j < out.width; ++j) {
       const auto level = [&](int x) {
-        return Luminance(store.colourTable[static_cast<size_t>(PixelIndex(store, row, x))]);
+        return Luminance(store.colourTable[static_cast<size_t>(store.ColourIndexAt(row, x))]);
       };
       const std::array<uint8_t, 3> rgb = FalseColourOf(level(columnA[static_cast<size_t>(j)]),
                                                        level(columnB[static_cast<size_t>(j)]));

@@ -1,6 +1,7 @@
 #include "geo/land_and_sea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geo/apt_pass.h"
 #include "geo/land_mask.h"
@@ -10,6 +11,7 @@ namespace {
 
 // About a kilometre: a quarter of an image word at nadir.
 constexpr double kMaskStep = 0.01;
+constexpr double kMostCells = 4e7;
 constexpr int kWordsPerLine = 2080;
 constexpr int kImageStart = 86;
 
@@ -45,7 +47,11 @@ std::vector<uint8_t> LandAndSeaImage(const Sgp4Model& model, double firstLineUni
     west = -180;
     east = 180;
   }
-  const LandMask mask(map, south - 1, north + 1, west - 1, east + 1, kMaskStep);
+  // A pass over a pole spans every longitude: a coarser grid keeps the mask
+  // to some tens of megabytes.
+  const double cells = (north - south + 2) * (east - west + 2) / (kMaskStep * kMaskStep);
+  const double step = cells > kMostCells ? kMaskStep * std::sqrt(cells / kMostCells) : kMaskStep;
+  const LandMask mask(map, south - 1, north + 1, west - 1, east + 1, step);
   for (size_t i = 0; i < image.size(); ++i) {
     if (seen[i] && mask.IsLand(ground[i].latitude, ground[i].longitude)) image[i] = land;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
+
 namespace tolma::geo {
 namespace {
 
@@ -20,8 +22,8 @@ LandMask::LandMask(const WorldMap& map, double south, double north, double west,
                    double step)
     : south_(south), west_(west), step_(step) {
   if (!(step > 0) || !(north > south) || !(east > west)) return;
-  rows_ = static_cast<int>(std::ceil((north - south) / step));
-  columns_ = static_cast<int>(std::ceil((east - west) / step));
+  rows_ = TruncTo<int>(std::ceil((north - south) / step));
+  columns_ = TruncTo<int>(std::ceil((east - west) / step));
   land_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(columns_), 0);
   // Where each outline edge crosses the centre line of each grid row.
   std::vector<std::vector<double>> crossings(static_cast<size_t>(rows_));

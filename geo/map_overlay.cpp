@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/numeric.h"
+
 namespace tolma::geo {
 namespace {
 
@@ -11,17 +13,6 @@ constexpr double kGraticulePointStep = 0.25;
 // picture lie on either side of a gap (a line leaving and entering the
 // swath), not on one stretch.
 constexpr double kLongestStroke = 64;
-
-int PixelIndex(const picture::PictureStore& store, const uint8_t* row, int x) {
-  switch (store.bitsPerPixel) {
-    case 1:
-      return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4:
-      return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
-    default:
-      return row[x];
-  }
-}
 
 void Plot(picture::RgbPicture& picture, int x, int y, const std::array<uint8_t, 3>& colour) {
   if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
@@ -33,10 +24,10 @@ void Plot(picture::RgbPicture& picture, int x, int y, const std::array<uint8_t, 
 void Stroke(picture::RgbPicture& picture, PicturePoint a, PicturePoint b,
             const std::array<uint8_t, 3>& colour) {
   const double steps = std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
-  for (int i = 0; i <= static_cast<int>(steps); ++i) {
+  for (int i = 0; i <= TruncTo<int>(steps); ++i) {
     const double t = steps > 0 ? i / steps : 0;
-    Plot(picture, static_cast<int>(std::floor(a.x + (b.x - a.x) * t)),
-         static_cast<int>(std::floor(a.y + (b.y - a.y) * t)), colour);
+    Plot(picture, TruncTo<int>(std::floor(a.x + (b.x - a.x) * t)),
+         TruncTo<int>(std::floor(a.y + (b.y - a.y) * t)), colour);
   }
 }
 
@@ -82,7 +73,8 @@ picture::RgbPicture ShownPicture(const picture::PictureStore& store) {
     const uint8_t* row =
         store.bits.data() + store.bitsOffset + static_cast<size_t>(dibRow) * store.rowStride;
     for (int x = 0; x < out.width; ++x) {
-      const picture::RgbQuad& q = store.colourTable[static_cast<size_t>(PixelIndex(store, row, x))];
+      const picture::RgbQuad& q =
+          store.colourTable[static_cast<size_t>(store.ColourIndexAt(row, x))];
       Plot(out, x, r, {q.red, q.green, q.blue});
     }
   }

@@ -58,6 +58,18 @@ struct PictureStore {
   std::string bitmapFileName;
 
   bool HasRows() const { return lastRow >= firstRow; }
+  // The colour-table index of pixel x of a row of the block; packed rows
+  // hold the leftmost pixel in the high bits.
+  int ColourIndexAt(const uint8_t* row, int x) const {
+    switch (bitsPerPixel) {
+      case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+      case 4:
+        return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 15;
+      default:
+        return row[x];
+    }
+  }
 };
 
 // The picture store as start-up makes it: an 8-bit header and an empty,

@@ -6,12 +6,11 @@
 namespace tolma::resources {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 45> kStrings{{
+constexpr std::array<std::pair<int, std::string_view>, 44> kStrings{{
     {1, "This program is for wave files with 11.025 kHz\nsampling rate and mono only!"},
     {2, "New data from %s with %ld samples"},
     {3, "case 6: No bitmap data"},
     {4, "Status %d, ymin=%d, ymax=%d: %ld lines"},
-    {5, "File not closed"},
     {6, "Move the (zoomed) picture with the mouse\nwhile pressing the RIGHT mouse button."},
     {7,
      "%ld Read Operations\n%.0f Input Lines\n%d Picture Lines\nSubcarrier %.2f\n"

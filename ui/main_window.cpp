@@ -22,6 +22,7 @@
 #include "ui/no_line_hint.h"
 #include "ui/open_recording.h"
 #include "ui/read_configuration.h"
+#include "ui/status_words.h"
 #include "ui/view_navigation.h"
 
 namespace tolma::ui {
@@ -34,10 +35,6 @@ using platform::MessageIcon;
 constexpr const char* kCopyrightText = "Tolma " TOLMA_VERSION
                                        "\nWeather satellite and weather fax decoder\n"
                                        "Copyright (c) 2026 the Tolma developers";
-
-constexpr const char* kFirstWords =
-    "Open a recording with File \xE2\x96\xB8 Wave Input File (or drop it on the window), "
-    "or wait for a pass with Recording \xE2\x96\xB8 Start at Subcarrier or Start at Start Tone";
 
 constexpr const char* kNoCalibration =
     "Values and Histogram are measured during a run with GenCalibVal ticked in\n"
@@ -70,28 +67,6 @@ bool IsViewCommand(int id) {
       return true;
     default:
       return false;
-  }
-}
-
-std::string LinesWords(int lines) {
-  return std::to_string(lines) + (lines == 1 ? " line" : " lines");
-}
-
-// The status bar's words at the end of a file run.
-std::string FileRunWords(const acquisition::Program& p, acquisition::FileRunEnd end) {
-  using acquisition::FileRunEnd;
-  const std::string& name = p.run.status.waveFileName;
-  if (p.picture.pictureValid == 0) {
-    return end == FileRunEnd::EndOfFile ? "No picture line decoded from " + name : std::string();
-  }
-  const std::string lines = LinesWords(p.picture.linesInPicture);
-  switch (end) {
-    case FileRunEnd::PictureFull:
-      return lines + " decoded from " + name + ": the picture is full (bitmapKBytes in tolma.dat)";
-    case FileRunEnd::Stopped:
-      return "Stopped: " + lines + " decoded from " + name;
-    default:
-      return lines + " decoded from " + name;
   }
 }
 
@@ -138,7 +113,7 @@ bool MainWindow::CreateWorkingState() {
   p.updateMenuState = [this] { RefreshMenu(); };
   recent_.Load();
   p.updateMenuState();
-  window_.SetStatusText(kFirstWords);
+  window_.SetStatusText(FirstWords());
   window_.SetCursor(platform::Cursor::Arrow);
   return true;
 }
@@ -155,7 +130,9 @@ void MainWindow::OnDestroy() {
   program_.reset();
 }
 
+// Whatever moves or repaints the whole view takes the histogram panel away.
 void MainWindow::OnSize(int width, int height) {
+  histogramOpen_ = false;
   if (view_) view_->OnSize(width, height);
 }
 
@@ -177,6 +154,7 @@ bool MainWindow::OnCloseRequest() {
 }
 
 void MainWindow::OnMouseMove(int x, int y, bool rightButtonHeld) {
+  if (rightButtonHeld) histogramOpen_ = false;
   if (view_) view_->OnMouseMove(x, y, rightButtonHeld);
 }
 
@@ -195,19 +173,25 @@ void MainWindow::OnLeftButtonUp(int x, int y) {
 
 void MainWindow::OnDoubleClick(platform::MouseButton button, int x, int y,
                                platform::KeyModifiers keys) {
+  histogramOpen_ = false;
   if (view_) view_->OnDoubleClick(button, x, y, keys);
 }
 
 // Sound-card runs are driven by these events.
 void MainWindow::OnBufferFull(platform::WaveBuffer& buffer) {
-  if (program_) acquisition::OnBufferFull(*program_, buffer);
+  if (!program_) return;
+  const bool running = program_->run.status.runMode != 0;
+  acquisition::OnBufferFull(*program_, buffer);
+  if (running && program_->run.status.runMode == 0) window_.SetStatusText(RunEndWords(*program_));
 }
 
 void MainWindow::OnScroll(platform::ScrollAxis axis, int position) {
+  histogramOpen_ = false;
   if (program_) ScrollTo(*program_, axis, position);
 }
 
 void MainWindow::OnWheel(int x, int y, int notches, platform::KeyModifiers) {
+  histogramOpen_ = false;
   if (program_) ZoomAtPointer(*program_, x, y, notches);
 }
 
@@ -226,18 +210,7 @@ void MainWindow::RefreshMenu() {
 }
 
 void MainWindow::ShowToolHint() {
-  const char* hint = nullptr;
-  if (tools_.correctXMode != 0) {
-    hint =
-        "Correct x: click the column that should become the right edge of every line "
-        "(Edit \xE2\x96\xB8 Correct x again cancels)";
-  } else if (tools_.substituteStep == 1) {
-    hint = "Substitute Line: click the damaged row";
-  } else if (tools_.substituteStep == 2) {
-    hint = "Substitute Line: now click the row to copy over it";
-  } else if (program_->view.probeMode != 0) {
-    hint = "Probe: click a pixel to read its column, row and brightness";
-  }
+  const char* hint = ToolHint(tools_, program_->view);
   if (hint != nullptr) {
     window_.SetStatusText(hint);
     toolHintShown_ = true;

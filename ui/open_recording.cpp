@@ -1,6 +1,7 @@
 #include "ui/open_recording.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "acquisition/wave_file.h"
 #include "acquisition/wave_header.h"

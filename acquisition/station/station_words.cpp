@@ -8,13 +8,9 @@
 #include "acquisition/station/station_record.h"
 
 namespace tolma::acquisition {
-namespace {
-
-std::string Lines(int lines) {
+std::string LinesWords(int lines) {
   return std::to_string(lines) + (lines == 1 ? " line" : " lines");
 }
-
-}  // namespace
 
 std::string SignalWords(const config::ParameterSet& p) {
   if (p.fmMode == 0) return "APT";
@@ -58,7 +54,7 @@ std::string EndWords(const StationEvent& event) {
     head =
         (saved.empty() ? "Not saved: " : head + "; not saved: ") + FailureReasons(event.failures);
   }
-  return head + " \xE2\x80\x94 " + Lines(event.lines) + ", " + EndText(end);
+  return head + " \xE2\x80\x94 " + LinesWords(event.lines) + ", " + EndText(end);
 }
 
 }  // namespace tolma::acquisition

@@ -21,6 +21,9 @@ std::string ReceivingWords(const Program& program);
 // its lines and why it ended.
 std::string EndWords(const StationEvent& event);
 
+// "1 line", "224 lines".
+std::string LinesWords(int lines);
+
 // "fax 120/576" or "APT": the signal the parameters describe.
 std::string SignalWords(const config::ParameterSet& p);
 

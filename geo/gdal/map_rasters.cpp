@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
+
 namespace tolma::geo::gdal {
 namespace {
 
@@ -53,11 +55,13 @@ std::optional<MapRaster> AptMapRaster(const picture::RgbPicture& shown, const Ap
     return std::nullopt;
   }
   if (east - west > 180) {
-    error = "the pass crosses 180 degrees of longitude, which the map does not take";
+    error =
+        "the pass spans more than 180 degrees of longitude (over a pole or across 180 degrees), "
+        "which a latitude-longitude map cannot hold in one piece";
     return std::nullopt;
   }
-  const int width = static_cast<int>(std::ceil((east - west) / kDegreesPerPixel));
-  const int height = static_cast<int>(std::ceil((north - south) / kDegreesPerPixel));
+  const int width = TruncTo<int>(std::ceil((east - west) / kDegreesPerPixel));
+  const int height = TruncTo<int>(std::ceil((north - south) / kDegreesPerPixel));
   MapRaster r = Grey(width, height);
   r.transform = {west, kDegreesPerPixel, 0, north, 0, -kDegreesPerPixel};
   r.wkt = kGeographicWkt;
@@ -68,7 +72,7 @@ std::optional<MapRaster> AptMapRaster(const picture::RgbPicture& shown, const Ap
                            west + (i + 0.5) * kDegreesPerPixel, 0};
       const auto p = pass.PictureOf(place, 0);
       if (!p) continue;
-      const int x = static_cast<int>(std::floor(p->x)), y = static_cast<int>(std::floor(p->y));
+      const int x = TruncTo<int>(std::floor(p->x)), y = TruncTo<int>(std::floor(p->y));
       if (x < 0 || y < 0 || x >= shown.width || y >= shown.height) continue;
       // 0 is kept for no data.
       r.pixels[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)] =

@@ -184,6 +184,10 @@ TEST(LiveCapture, RecordingReplayedAsFastAsTakenNeverOverruns) {
   EXPECT_GT(p.capture.decodedBufferCount, 20);
   EXPECT_TRUE(station.window.messages.empty());
   EXPECT_EQ(p.picture.pictureValid, 1);
+  // The status bar tells how far the live picture came.
+  const std::vector<std::string>& words = station.window.statusTexts;
+  EXPECT_NE(std::find(words.begin(), words.end(), "Receiving APT \xE2\x80\x94 line 20"),
+            words.end());
 }
 
 // A sound card that answers as told and remembers what it was asked.

@@ -53,6 +53,11 @@ TEST(DecodeMapInput, RefusedOrbitsAndTimesSayWhyInOneLine) {
        "tolma-cli decode: --chart-area: 'gnomonic' is not a projection (mercator, "
        "polar-stereographic, lambert)",
        false},
+      {"orbit for a fax", "--set fmMode=1 --tle noaa19.tle --start 2016-11-21T03:50:00Z", 2,
+       "tolma-cli: --tle places APT passes; the parameters are set for fax (fmMode 1)", false},
+      {"chart area for APT", "--chart-area mercator:68,-35,22,45 --map chart.tif", 2,
+       "tolma-cli: --chart-area places fax charts; the parameters are set for APT (fmMode 0)",
+       false},
       {"stale elements", "--tle two.tle --satellite noaa19 --start 2017-01-04T03:50:00Z", 0,
        "tolma-cli: warning: the recording (2017-01-04 03:50:00.0 UTC) is 45 days after the "
        "epoch of NOAA 19's elements: the map may be tens of km off",

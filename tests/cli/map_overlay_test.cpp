@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <gdal.h>
+
+#include "geo/land_mask.h"
+#include "geo/world_map.h"
 #include "tests/cli/cli_run.h"
 #include "tests/cli/png_pixels.h"
 #include "tests/geo/noaa19_elements.h"
@@ -129,6 +133,42 @@ TEST_F(MapOverlay, CoastlinesLieOnTheDrawnCoastsForEachDecoder) {
   }
 }
 
+// The GeoTIFF of the pass: every pixel it fills shows land where the map
+// has land.
+TEST_F(MapOverlay, TheMapOfThePassShowsLandWhereTheMapHasIt) {
+  const CliResult r =
+      folder_.Run(std::string("decode pass.wav --quiet --enhanced --tle noaa19.tle --start ") +
+                  kStart + " --map pass.tif");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_.dir / "pass.tfw"));
+  GDALAllRegister();
+  GDALDatasetH d = GDALOpen((folder_.dir / "pass.tif").string().c_str(), GA_ReadOnly);
+  ASSERT_NE(d, nullptr);
+  double t[6];
+  GDALGetGeoTransform(d, t);
+  const int w = GDALGetRasterXSize(d), h = GDALGetRasterYSize(d);
+  std::vector<uint8_t> band(static_cast<size_t>(w) * h);
+  ASSERT_EQ(
+      GDALRasterIO(GDALGetRasterBand(d, 1), GF_Read, 0, 0, w, h, band.data(), w, h, GDT_Byte, 0, 0),
+      CE_None);
+  GDALClose(d);
+  const geo::WorldMap map = geo::ReadWorldMap(std::filesystem::path(CliPath()).parent_path() /
+                                              "share/tolma/world-atlas/countries-50m.json");
+  const geo::LandMask land(map, t[3] + h * t[5], t[3], t[0], t[0] + w * t[1], 0.01);
+  int filled = 0, agree = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t v = band[static_cast<size_t>(y) * w + x];
+      if (v == 0) continue;
+      ++filled;
+      const bool isLand = land.IsLand(t[3] + (y + 0.5) * t[5], t[0] + (x + 0.5) * t[1]);
+      if ((v > 120) == isLand) ++agree;
+    }
+  }
+  ASSERT_GT(filled, 100000);
+  EXPECT_GE(agree, filled * 99 / 100) << agree << " of " << filled;
+}
+
 TEST_F(MapOverlay, FiveSecondsLaterMovesTheCoastsTenLinesUp) {
   const std::string decoder = "--config " + ExampleConfiguration() + " --preset APT-2080";
   const RgbPixels now = Decode(decoder, "", "now");
@@ -136,6 +176,31 @@ TEST_F(MapOverlay, FiveSecondsLaterMovesTheCoastsTenLinesUp) {
   ASSERT_EQ(now.height, later.height);
   // A clock 5 s late puts every line 5 s later: a place is reached 10 lines sooner.
   EXPECT_EQ(BestShift(now, later), -10);
+}
+
+// The real NOAA 19 clip, 48 kHz, with the test set and an assumed time that
+// puts it over the Polish coast: coastlines land in the picture.
+TEST(MapOverlayRealClip, TheCoastCrossesTheStrip) {
+  const auto clip =
+      SharedDir() / "recordings" / "apt" / "longhairedhacker_noaa19_short_48k_s16.wav";
+  if (!std::filesystem::exists(clip) || !MapDataBuilt()) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "missing " << clip << " or the map";
+    GTEST_SKIP() << "no shared recordings beside the project, or no map data in the build";
+  }
+  CliFolder f("map-overlay-real");
+  std::ofstream(f.dir / "noaa19.tle") << geo::test::kNoaa19Tle;
+  const CliResult r = f.Run("decode '" + clip.string() +
+                            "' -o clip.bmp --quiet --resample --enhanced --tle noaa19.tle "
+                            "--start 2016-11-20T13:57:40Z --map-overlay clip.png --json");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"track\":[[54.3"), std::string::npos) << r.out;
+  const RgbPixels overlay = ReadPng((f.dir / "clip.png").string());
+  int coast = 0;
+  for (int y = 0; y < overlay.height; ++y) {
+    for (int x = 0; x < overlay.width; ++x) coast += IsCoast(overlay.At(x, y)) ? 1 : 0;
+  }
+  EXPECT_GT(coast, 100);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ class FakeEvents : public platform::WindowEvents {
     doubleClicks.push_back({button, x, y, keys});
   }
   void OnBufferFull(platform::WaveBuffer& buffer) override { buffersFull.push_back(&buffer); }
+  void OnScroll(platform::ScrollAxis axis, int position) override {
+    scrolls.push_back({axis, position});
+  }
+  void OnWheel(int x, int y, int notches, platform::KeyModifiers) override {
+    wheels.push_back({x, y, notches});
+  }
+  void OnDropFile(const std::string& path) override { drops.push_back(path); }
 
   struct Size {
     int width, height;
@@ -41,6 +48,13 @@ class FakeEvents : public platform::WindowEvents {
   };
   struct Point {
     int x, y;
+  };
+  struct Scroll {
+    platform::ScrollAxis axis;
+    int position;
+  };
+  struct Wheel {
+    int x, y, notches;
   };
   struct DoubleClick {
     platform::MouseButton button;
@@ -57,6 +71,9 @@ class FakeEvents : public platform::WindowEvents {
   std::vector<Point> ups;
   std::vector<DoubleClick> doubleClicks;
   std::vector<platform::WaveBuffer*> buffersFull;
+  std::vector<Scroll> scrolls;
+  std::vector<Wheel> wheels;
+  std::vector<std::string> drops;
 };
 
 }  // namespace tolma::tests

@@ -1,7 +1,13 @@
 // The window's stand-by through the stream device: the same pictures and
 // recordings as tolma-cli standby of the same day.
+#include <sys/resource.h>
+
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +116,56 @@ void CompareStations(bool enhanced) {
   }
 }
 
+// Files that cannot grow past 200 KiB: both recordings fail. The window's
+// stand-by tells each picture as failed in its log and goes on; no box
+// stops it.
+void FailedRecordingsOpenNoBox() {
+  QTemporaryDir top;
+  const fs::path dir = top.path().toStdString();
+  const fs::path input = dir / "day.wav";
+  const std::vector<uint8_t> wave = *tolma::synth::EncodeWave(TwoPassDay(), 16);
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+  fs::create_directories(dir / "station" / "wav");
+  fs::create_directories(dir / "station" / "bmp");
+  WriteStationConfiguration(dir / "station" / "tolma.dat");
+
+  int boxes = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      ++boxes;
+      box->close();
+    }
+  });
+  watch.start(20);
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  const rlimit limit{200 * 1024, unlimited.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir / "station");
+  const tolma::tests::WindowStandByDay day{input.string(), false, {}, 5, false};
+  const std::string error = tolma::tests::RunWindowStandBy(day);
+  fs::current_path(previous);
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, SIG_DFL);
+  QVERIFY2(error.empty(), error.c_str());
+
+  QCOMPARE(boxes, 0);
+  const std::vector<uint8_t> log = Bytes(dir / "station" / "station.log");
+  const std::string lines(log.begin(), log.end());
+  int failed = 0;
+  for (size_t at = lines.find(R"("end":"output-failed")"); at != std::string::npos;
+       at = lines.find(R"("end":"output-failed")", at + 1)) {
+    ++failed;
+  }
+  QVERIFY2(failed == 2, lines.c_str());
+  QVERIFY2(lines.find(R"("why":"File too large")") != std::string::npos, lines.c_str());
+  QCOMPARE(Files(dir / "station" / "bmp").size(), size_t{2});
+}
+
 }  // namespace
 
 class WindowStandByTest : public QObject {
@@ -120,6 +176,7 @@ class WindowStandByTest : public QObject {
   // Edit > Enhanced Decoding is to the window's stand-by what --enhanced is
   // to the command line's.
   void enhancedSavesWhatTheEnhancedCommandLineStationSaves() { CompareStations(true); }
+  void failedRecordingsOpenNoBoxAndTheStationGoesOn() { FailedRecordingsOpenNoBox(); }
 };
 
 QTEST_MAIN(WindowStandByTest)

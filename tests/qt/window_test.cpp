@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
 #include <thread>
 
 #include "platform/qt/qt_window.h"
@@ -74,6 +77,67 @@ class WindowTest : public QObject {
     QCOMPARE(window_->frame().windowTitle(), QString("Tolma Wettersatelliten-Dekodierung"));
     window_->SetTitle("Processing wav/05231430.wav, 42%");
     QCOMPARE(window_->frame().windowTitle(), QString("Processing wav/05231430.wav, 42%"));
+  }
+
+  // The status bar holds the plain words beside the title.
+  void statusBarShowsTheText() {
+    window_->SetStatusText("Saved bmp/01040917.bmp \xE2\x80\x94 224 lines, stop tone");
+    QCOMPARE(window_->statusLabel().text(),
+             QString::fromUtf8("Saved bmp/01040917.bmp \xE2\x80\x94 224 lines, stop tone"));
+    QVERIFY(window_->statusLabel().isVisible());
+  }
+
+  // The program sets the bars without hearing of it; the user's moves arrive.
+  void scrollBarsFollowTheProgramAndReportTheUser() {
+    using tolma::platform::ScrollAxis;
+    window_->SetScrollBars({2080, 1000, 300}, {100, 700, 0});
+    QScrollBar& across = window_->scrollBar(ScrollAxis::Horizontal);
+    QCOMPARE(across.maximum(), 1080);
+    QCOMPARE(across.value(), 300);
+    QCOMPARE(across.pageStep(), 1000);
+    QVERIFY(across.isEnabled());
+    QVERIFY2(!window_->scrollBar(ScrollAxis::Vertical).isEnabled(), "all rows are in view");
+    QVERIFY(events_->scrolls.empty());
+    across.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(events_->scrolls.size(), size_t{1});
+    QVERIFY(events_->scrolls[0].axis == ScrollAxis::Horizontal);
+    QCOMPARE(events_->scrolls[0].position, 1080);
+  }
+
+  // Whole notches reach the handler, with the pointer; parts of one add up.
+  void wheelTurnsArriveInNotches() {
+    QWidget& client = window_->client();
+    const auto turn = [&client](int eighths) {
+      QWheelEvent wheel(QPointF(40, 30), client.mapToGlobal(QPointF(40, 30)), QPoint(),
+                        QPoint(0, eighths), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(&client, &wheel);
+    };
+    turn(240);
+    turn(60);
+    turn(-120);
+    turn(-120);
+    QCOMPARE(events_->wheels.size(), size_t{2});
+    QCOMPARE(events_->wheels[0].notches, 2);
+    QCOMPARE(events_->wheels[0].x, 40);
+    QCOMPARE(events_->wheels[1].notches, -1);  // 60 - 120 - 120 eighths
+  }
+
+  void aDroppedFileReachesTheHandler() {
+    QWidget& client = window_->client();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/pass 48k.wav")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&client, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&client, &drop);
+    QCOMPARE(events_->drops.size(), size_t{1});
+    QCOMPARE(events_->drops[0], std::string("/tmp/pass 48k.wav"));
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&client, &refused);
+    QVERIFY(!refused.isAccepted());
   }
 
   void messageBoxesShowTextCaptionAndIcon_data() {

@@ -99,6 +99,8 @@ TEST(StandByWindow, SaveBitmapAndWaveSavesEachPass) {
   EXPECT_FALSE(shown(saved.front() + ". Waiting for a satellite's subcarrier").empty())
       << "the saved picture stays in view until the next start";
   EXPECT_FALSE(shown("Saved bmp/05231430-2.bmp and wav/05231430-2.wav" + dash).empty());
+  EXPECT_EQ(window.statusText.rfind("Saved bmp/05231430-2.bmp", 0), 0u) << window.statusText;
+  EXPECT_TRUE(window.statusText.ends_with(". Stand-by stopped")) << window.statusText;
   // The titles stay the detector figures they were.
   EXPECT_NE(std::find_if(window.titles.begin(), window.titles.end(),
                          [](const std::string& t) { return t.rfind("Stand-By Toggle=", 0) == 0; }),
