@@ -124,7 +124,7 @@ void SaveBitmapFile(Program& program) {
 
   platform::ReplacingFile file(pic.bitmapFileName);
   if (const int code = file.Create(); code != 0) {
-    ShowFileError(program, "Save Bitmap", pic.bitmapFileName, code);
+    ShowFileFailure(program, "Save Bitmap", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);
@@ -135,8 +135,7 @@ void SaveBitmapFile(Program& program) {
   const int written = WritePicture(program, file);
   const int closed = file.Close();
   if (written != 0 || closed != 0) {
-    ShowFileError(program, "Save Bitmap %s: DOS Code %u", pic.bitmapFileName,
-                  written != 0 ? written : closed);
+    ShowFileFailure(program, "Save Bitmap", pic.bitmapFileName, written != 0 ? written : closed);
   } else {
     char text[256];
     std::snprintf(text, sizeof text, "Saved %s (%ld %s)", pic.bitmapFileName.c_str(),
@@ -164,7 +163,7 @@ void LoadBitmapFile(Program& program) {
 
   platform::File file;
   if (const int code = file.Open(pic.bitmapFileName, platform::File::Mode::Read); code != 0) {
-    ShowFileError(program, "Load Bitmap", pic.bitmapFileName, code);
+    ShowFileFailure(program, "Load Bitmap", pic.bitmapFileName, code);
     return;
   }
   window.SetCursor(Cursor::Wait);

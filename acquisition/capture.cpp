@@ -185,8 +185,10 @@ int16_t OpenCapture(Program& program) {
   const int devices = device ? device->DeviceCount() : 0;
   if (devices <= 0) {
     s.runMode = 0;
-    program.window.ShowMessage(resources::LoadString(38), std::nullopt, MessageIcon::Stop,
-                               MessageButtons::Ok);
+    // The device named (ALSA's "hw:9") says itself why it is not there.
+    const std::string why = device ? device->ErrorText() : std::string();
+    program.window.ShowMessage(why.empty() ? std::string(resources::LoadString(38)) : why,
+                               std::nullopt, MessageIcon::Stop, MessageButtons::Ok);
     return -1;
   }
   if (devices > 1) {

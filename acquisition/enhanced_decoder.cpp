@@ -24,7 +24,16 @@ int16_t EnhancedDecoder::SetUp(engine::RunStatus& run,
 }
 
 int16_t EnhancedDecoder::ProcessBlock(const float* hfData, engine::RunStatus& run) {
-  decoder_.WatchBlock(hfData, run);
+  if (parameters_.fmMode != 0 && run.Has(engine::RunStartTone)) {
+    // The fax receiver hears the stop tone itself, against the band's own
+    // power (the station asks it); the exact watch's level would miss a
+    // quiet recording's and take a loud crash for one.
+    run.Clear(engine::RunStartTone);
+    decoder_.WatchBlock(hfData, run);
+    run.runMode = static_cast<uint16_t>(run.runMode | engine::RunStartTone);
+  } else {
+    decoder_.WatchBlock(hfData, run);
+  }
   if (!open_ || full_) return full_ ? -1 : 0;
   // The receivers take full scale as -1..1 whatever the run's input scale.
   // A basicAmplitude of 0 (a preset never filled) makes that scale infinite:

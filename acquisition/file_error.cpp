@@ -4,7 +4,7 @@
 
 namespace tolma::acquisition {
 
-void ShowFileError(Program& program, const char* what, const std::string& name, int code) {
+void ShowFileFailure(Program& program, const char* what, const std::string& name, int code) {
   const std::string text = std::string(what) + " " + name + ": " + std::strerror(code);
   program.window.ShowMessage(text, std::nullopt, platform::MessageIcon::Exclamation,
                              platform::MessageButtons::Ok);

@@ -8,6 +8,7 @@
 
 #include "acquisition/capture_state.h"
 #include "acquisition/enhanced_decoder.h"
+#include "acquisition/map_state.h"
 #include "acquisition/picture_decoder.h"
 #include "acquisition/run_state.h"
 #include "acquisition/station/band_start.h"
@@ -58,6 +59,8 @@ struct Program {
   // With it, the picture takes the width of the IOC the start tone told;
   // false where the user gave the width.
   bool automaticWidth = true;
+  // The map over the picture (the window's View: Map Overlay).
+  MapState map;
   // The enhanced station's start detection for fax.
   BandStartDetector bandStart;
   // The decoder of the run set up last (SetUpDecoding).

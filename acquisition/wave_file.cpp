@@ -36,7 +36,7 @@ bool OpenRunFile(Program& program, platform::File::Mode mode, const char* format
   const int code = program.run.fileHandle.Open(path, mode);
   if (code == 0) return true;
   status.runMode = 0;
-  ShowFileError(program, format, status.waveFileName, code);
+  ShowFileFailure(program, format, status.waveFileName, code);
   return false;
 }
 
@@ -51,7 +51,7 @@ void CheckWaveInput(Program& program) {
   engine::RunStatus& status = run.status;
   platform::File file;
   if (const int code = file.Open(WaveInputPath(run), platform::File::Mode::Read); code != 0) {
-    ShowFileError(program, "Wave Input", status.waveFileName, code);
+    ShowFileFailure(program, "Wave Input", status.waveFileName, code);
     status.waveDataBytes = 0;
     run.waveInputReady = 0;
     program.view.probeMode = 0;
@@ -159,7 +159,7 @@ int16_t OpenWaveOutput(Program& program) {
   const uint16_t bytesPerSample = program.parameters.audio16Bit != 0 ? 2 : 1;
   if (const int code = CreateRecording(run, name, bytesPerSample); code != 0) {
     run.status.runMode = 0;
-    ShowFileError(program, "Wave Output: Open File", name, code);
+    ShowFileFailure(program, "Wave Output: Open File", name, code);
     return -1;
   }
   return 0;
@@ -170,7 +170,7 @@ int FinishWaveOutput(Program& program) {
   engine::RunStatus& status = run.status;
   const std::string name = run.recordingName;
   const int error = CompleteRecording(run);
-  if (error != 0) ShowFileError(program, "Wave Output: Write File", name, error);
+  if (error != 0) ShowFileFailure(program, "Wave Output: Write File", name, error);
   // An automatic name is empty as a name and holds the picture's time stamp
   // MMDDHHMM from its fifth character on; a chosen name is shown whole.
   const std::string_view shown = status.waveFileName;

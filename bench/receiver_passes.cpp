@@ -17,12 +17,13 @@ struct Discard final : enhanced::LineSink {
 }  // namespace
 
 void RunReceiverPasses(benchmark::State& state, enhanced::Receiver& receiver,
-                       const config::ParameterSet& parameters, const std::vector<float>& samples) {
+                       const config::ParameterSet& parameters, const std::vector<float>& samples,
+                       const enhanced::ReceiverOptions& options) {
   constexpr size_t kBlock = 4096;
   Discard sink;
   int64_t done = 0;
   for (auto _ : state) {
-    receiver.Reset(parameters, enhanced::ReceiverOptions{});
+    receiver.Reset(parameters, options);
     for (size_t i = 0; i < samples.size(); i += kBlock) {
       const auto n = static_cast<int32_t>(std::min(kBlock, samples.size() - i));
       receiver.Process(samples.data() + i, n, sink);

@@ -13,6 +13,7 @@ namespace tolma::bench {
 // blocks of 4096 as a file run reads them, Flush; reports the lines placed
 // a pass and the multiple of real time.
 void RunReceiverPasses(benchmark::State& state, enhanced::Receiver& receiver,
-                       const config::ParameterSet& parameters, const std::vector<float>& samples);
+                       const config::ParameterSet& parameters, const std::vector<float>& samples,
+                       const enhanced::ReceiverOptions& options = {});
 
 }  // namespace tolma::bench

@@ -1,12 +1,11 @@
 #include "cli/map_outputs.h"
 
-#include <cctype>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "acquisition/pass_on_map.h"
 #include "geo/apt_pass.h"
 #include "geo/chart_area.h"
 #include "geo/gdal/geotiff_file.h"
@@ -23,23 +22,6 @@ namespace {
 // Elements older or newer than this place a pass tens of kilometres off.
 constexpr double kStaleElementsDays = 30;
 
-// Where the exact decoder's picture lines sit in the received ones, as
-// measured on synthesised passes: its first row is the line before the one
-// whose sync it found, which it finds 95 samples after that line began, and
-// its rows begin 20 words after the start of sync A.
-constexpr double kExactSyncFoundSamples = 95;
-constexpr double kExactRowStartWords = 20;
-constexpr double kWordsPerLine = 2080;
-
-std::string Folded(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
 // The set --satellite names; else the NOAA satellite the recording's name
 // names; else the only one.
 const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapOptions& map,
@@ -49,7 +31,7 @@ const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapO
     if (set == nullptr) why = "no single element set is named '" + *map.satellite + "'";
     return set;
   }
-  const std::string name = Folded(std::filesystem::path(input).filename().string());
+  const std::string name = geo::FoldedName(std::filesystem::path(input).filename().string());
   for (const char* noaa : {"15", "18", "19"}) {
     if (name.find(std::string("noaa") + noaa) != std::string::npos) {
       if (const auto* set = geo::FindSatellite(file, std::string("NOAA ") + noaa)) return set;
@@ -61,65 +43,26 @@ const geo::OrbitalElements* ChooseSatellite(const geo::TleFile& file, const MapO
   return nullptr;
 }
 
-std::optional<double> ModificationTime(const std::string& path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  const auto system = std::chrono::file_clock::to_sys(written);
-  return std::chrono::duration<double>(system.time_since_epoch()).count();
-}
-
-// --start, else a time in the name, else the end of writing less the length.
+// --start, else the recording's own time.
 std::optional<double> RecordingStart(const MapOptions& map, const std::string& input,
                                      double recordingSeconds) {
   if (map.start) return geo::ParseUtc(*map.start);
-  if (auto named = geo::TimeInFileName(input)) return named;
-  if (input == "-") return std::nullopt;
-  if (auto written = ModificationTime(input)) return *written - recordingSeconds;
-  return std::nullopt;
+  return acquisition::RecordingStartOf(input, recordingSeconds);
 }
 
 std::array<double, 2> LatLon(const geo::Geodetic& g) {
   return {g.latitude, g.longitude};
 }
 
-geo::PictureLayout LayoutOf(const acquisition::Program& program, double firstSyncUnix) {
-  const config::ParameterSet& p = program.parameters;
-  geo::PictureLayout layout;
-  layout.width = program.picture.pictureWidth;
-  layout.rows = program.picture.lastRow - program.picture.firstRow + 1;
-  layout.northToSouth = p.northToSouth != 0;
-  const double lineSeconds = static_cast<double>(p.lineLength) / p.subcarrierHz;
-  layout.rowSeconds = lineSeconds * p.yCompression;
-  // The enhanced receivers begin the first row at the sync they found, sync
-  // A at the left edge and the whole line across the width; the exact
-  // decoder cuts the line from start1 on.
-  layout.firstLineUnix = firstSyncUnix;
-  if (!program.enhancedDecoding) {
-    layout.lineStart = p.start1 + kExactRowStartWords / kWordsPerLine;
-    layout.lineLength = p.length1;
-    layout.firstLineUnix -= kExactSyncFoundSamples / config::kNominalSampleRate + lineSeconds;
-  }
-  return layout;
-}
-
 // The map's lines and the graticule; a warning when the map data are missing.
 std::vector<geo::MapLine> OverlayLines(std::FILE* err) {
   std::error_code error;
-  const std::filesystem::path mapFile =
-      geo::WorldMapFileFor(std::filesystem::read_symlink("/proc/self/exe", error));
-  std::vector<geo::MapLine> lines;
-  if (mapFile.empty()) {
-    std::fprintf(err,
-                 "tolma-cli: warning: no map data came with the program (share/tolma/"
-                 "world-atlas): the overlay has the graticule only\n");
-  } else {
-    geo::WorldMap world = geo::ReadWorldMap(mapFile);
-    if (!world.error.empty()) std::fprintf(err, "tolma-cli: warning: %s\n", world.error.c_str());
-    lines = std::move(world.lines);
-  }
-  const auto graticule = geo::Graticule(10);
-  lines.insert(lines.end(), graticule.begin(), graticule.end());
+  std::string missing;
+  auto lines =
+      acquisition::MapLinesFor(std::filesystem::read_symlink("/proc/self/exe", error), missing);
+  if (!missing.empty())
+    std::fprintf(err, "tolma-cli: warning: %s: the overlay has the graticule only\n",
+                 missing.c_str());
   return lines;
 }
 
@@ -150,7 +93,7 @@ std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp&
   const double firstSync =
       setUp.recordingStartUnix + map.timeOffsetSeconds +
       static_cast<double>(result.firstSyncSample.value_or(0)) / config::kNominalSampleRate;
-  const geo::AptPass pass(setUp.model, LayoutOf(program, firstSync), map.yawDegrees);
+  const geo::AptPass pass(setUp.model, acquisition::PassLayout(program, firstSync), map.yawDegrees);
   if (!pass.Complete()) {
     std::fprintf(err,
                  "tolma-cli: the orbit cannot be followed through this pass (decayed, or the "

@@ -130,7 +130,7 @@ TOLMA_CPU_CLONES int Decoder::RunToLineEnd(const float* hfData, int from) {
   // would keep the loop's state out of registers.
   auto filterNext = [&]() __attribute__((always_inline)) {
     const size_t k = static_cast<size_t>(next) + AheadSamples::kHistory;
-    ahead.ac[k] = BlockDc(hfData[next], previousInput, acSample, kFrontEndDcBlocker);
+    ahead.ac[k] = BlockDc<kFrontEndDcBlocker>(hfData[next], previousInput, acSample);
     if constexpr (kLock) ahead.carrier[k] = subcarrier.Step<kFused>(resonatorTaps, acSample, 1e-4);
     ++next;
   };
@@ -215,7 +215,7 @@ TOLMA_CPU_CLONES int16_t Decoder::SampleLoop(const float* hfData, RunStatus& run
 
   bool synced = sync_.lineSynced == 1;
   for (int i = 0; i < kBlockSamples; ++i) {
-    BlockDc(hfData[i], f.previousInput, f.acSample, kFrontEndDcBlocker);
+    BlockDc<kFrontEndDcBlocker>(hfData[i], f.previousInput, f.acSample);
     AdvanceClock(f);
 
     if (resonator) {

@@ -134,11 +134,12 @@ inline constexpr DcBlockerDesign kStartToneDcBlocker{.gain = 0.9, .feedback = 0.
 inline constexpr DcBlockerDesign kFmTuningDcBlocker{.gain = 0.95, .feedback = 0.9, .flush = 1e-8};
 
 // One step of a DC blocker. The state is floats, or doubles holding float
-// values; returns the new y.
-template <typename Real>
-inline float BlockDc(float x, Real& previousInput, Real& y, const DcBlockerDesign& d) {
-  float out = F(d.gain * (static_cast<double>(x) - previousInput) + d.feedback * y);
-  if (Flushed(out, d.flush)) out = 0;
+// values; returns the new y. The design is a template argument, so that its
+// numbers are constants of the sample loops.
+template <DcBlockerDesign kDesign, typename Real>
+inline float BlockDc(float x, Real& previousInput, Real& y) {
+  float out = F(kDesign.gain * (static_cast<double>(x) - previousInput) + kDesign.feedback * y);
+  if (Flushed(out, kDesign.flush)) out = 0;
   y = out;
   previousInput = x;
   return out;

@@ -73,7 +73,7 @@ ToneSums SumToneBands(const float* block, int from, StandByFilters& f, FmValues&
                       const FmScale& scale) {
   std::array<float, kHalfBlock> envelope;
   for (int i = from; i < from + kHalfBlock; ++i) {
-    BlockDc(block[i], f.previousInput, f.blocked, kStartToneDcBlocker);
+    BlockDc<kStartToneDcBlocker>(block[i], f.previousInput, f.blocked);
     envelope[static_cast<size_t>(i - from)] =
         StartToneEnvelope<kFm>(f.blocked, i, f, fm, taps, scale);
   }
@@ -162,7 +162,7 @@ uint16_t Decoder::SubcarrierStartDetector(const float* block, RunStatus& run) {
   f.sum2 = 0;
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    BlockDc(x, f.previousInput, f.blocked, kSubcarrierStartDcBlocker);
+    BlockDc<kSubcarrierStartDcBlocker>(x, f.previousInput, f.blocked);
     const float y = f.subcarrier.Step(resonator, f.blocked, 0.001);
     f.sum1 = Accumulate(f.sum1, y);
     f.sum2 = Accumulate(f.sum2, f.blocked);
@@ -279,7 +279,7 @@ void Decoder::FmTuningLevels(const float* block, float* levels) {
   const FmScale scale = ActiveFmScale();
   for (int i = 0; i < kBlockSamples; ++i) {
     const float x = block[i];
-    BlockDc(x, front_.previousInput, front_.acSample, kFmTuningDcBlocker);
+    BlockDc<kFmTuningDcBlocker>(x, front_.previousInput, front_.acSample);
     levels[i] = FmFrontEnd(demod_, front_.acSample, scale);
   }
 }

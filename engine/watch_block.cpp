@@ -15,7 +15,7 @@ void Decoder::WatchBlock(const float* hfData, RunStatus& run) {
     const FmScale fmScale{fsEff_, cfg_.blackHz, cfg_.shiftHz};
     FrontEnd& f = front_;
     for (int i = 0; i < kBlockSamples; ++i) {
-      BlockDc(hfData[i], f.previousInput, f.acSample, kFrontEndDcBlocker);
+      BlockDc<kFrontEndDcBlocker>(hfData[i], f.previousInput, f.acSample);
       if (subcarrierWatch) {
         const float y = f.subcarrier.Output(subcarrierResonator_, f.acSample);
         f.carrierOut = y;

@@ -21,8 +21,8 @@ void Plot(picture::RgbPicture& picture, int x, int y, const std::array<uint8_t, 
   for (size_t c = 0; c < 3; ++c) picture.rgb[at + c] = colour[c];
 }
 
-void Stroke(picture::RgbPicture& picture, PicturePoint a, PicturePoint b,
-            const std::array<uint8_t, 3>& colour) {
+void DrawStroke(picture::RgbPicture& picture, PicturePoint a, PicturePoint b,
+                const std::array<uint8_t, 3>& colour) {
   const double steps = std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
   for (int i = 0; i <= TruncTo<int>(steps); ++i) {
     const double t = steps > 0 ? i / steps : 0;
@@ -30,6 +30,8 @@ void Stroke(picture::RgbPicture& picture, PicturePoint a, PicturePoint b,
          TruncTo<int>(std::floor(a.y + (b.y - a.y) * t)), colour);
   }
 }
+
+}  // namespace
 
 const std::array<uint8_t, 3>& ColourOf(MapLine::Kind kind) {
   switch (kind) {
@@ -41,8 +43,6 @@ const std::array<uint8_t, 3>& ColourOf(MapLine::Kind kind) {
       return kGraticuleColour;
   }
 }
-
-}  // namespace
 
 std::vector<MapLine> Graticule(double stepDegrees) {
   std::vector<MapLine> lines;
@@ -81,20 +81,26 @@ picture::RgbPicture ShownPicture(const picture::PictureStore& store) {
   return out;
 }
 
-void DrawMapLines(picture::RgbPicture& picture, const std::vector<MapLine>& lines,
-                  const PicturePlacer& place) {
+void ForEachStroke(const std::vector<MapLine>& lines, const PicturePlacer& place,
+                   const Stroke& stroke) {
   for (const MapLine& line : lines) {
-    const auto& colour = ColourOf(line.kind);
     std::optional<PicturePoint> previous;
     for (const MapPoint& point : line.points) {
       const auto here = place(point);
       if (here && previous && std::fabs(here->x - previous->x) < kLongestStroke &&
           std::fabs(here->y - previous->y) < kLongestStroke) {
-        Stroke(picture, *previous, *here, colour);
+        stroke(line.kind, *previous, *here);
       }
       previous = here;
     }
   }
+}
+
+void DrawMapLines(picture::RgbPicture& picture, const std::vector<MapLine>& lines,
+                  const PicturePlacer& place) {
+  ForEachStroke(lines, place, [&](MapLine::Kind kind, PicturePoint a, PicturePoint b) {
+    DrawStroke(picture, a, b, ColourOf(kind));
+  });
 }
 
 void DrawAptOverlay(picture::RgbPicture& picture, const AptPass& pass,

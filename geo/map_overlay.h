@@ -30,6 +30,15 @@ inline constexpr std::array<uint8_t, 3> kGraticuleColour{0, 200, 255};
 // Where a place appears in a picture, if it does.
 using PicturePlacer = std::function<std::optional<PicturePoint>(const MapPoint&)>;
 
+// The colour of a kind of line.
+const std::array<uint8_t, 3>& ColourOf(MapLine::Kind kind);
+
+// Each piece of the map's lines between two neighbouring points that the
+// placer puts in the picture, leaving gaps where a line leaves it.
+using Stroke = std::function<void(MapLine::Kind, PicturePoint, PicturePoint)>;
+void ForEachStroke(const std::vector<MapLine>& lines, const PicturePlacer& place,
+                   const Stroke& stroke);
+
 // Draws the map's lines one pixel wide where the placer puts their points.
 void DrawMapLines(picture::RgbPicture& picture, const std::vector<MapLine>& lines,
                   const PicturePlacer& place);

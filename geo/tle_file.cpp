@@ -29,7 +29,9 @@ bool ElementLine(std::string_view line, char number) {
   return line.size() >= 2 && line[0] == number && line[1] == ' ';
 }
 
-std::string Folded(std::string_view name) {
+}  // namespace
+
+std::string FoldedName(std::string_view name) {
   std::string out;
   for (char c : name) {
     if (std::isalnum(static_cast<unsigned char>(c))) {
@@ -38,8 +40,6 @@ std::string Folded(std::string_view name) {
   }
   return out;
 }
-
-}  // namespace
 
 TleFile ReadTleText(std::string_view text) {
   TleFile file;
@@ -70,10 +70,10 @@ TleFile ReadTleText(std::string_view text) {
 }
 
 const OrbitalElements* FindSatellite(const TleFile& file, std::string_view name) {
-  const std::string wanted = Folded(name);
+  const std::string wanted = FoldedName(name);
   const OrbitalElements* found = nullptr;
   for (const auto& set : file.sets) {
-    if (Folded(set.name) == wanted || std::to_string(set.satelliteNumber) == wanted) {
+    if (FoldedName(set.name) == wanted || std::to_string(set.satelliteNumber) == wanted) {
       if (found != nullptr) return nullptr;
       found = &set;
     }

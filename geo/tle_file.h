@@ -18,6 +18,9 @@ struct TleFile {
 // damaged download is never half used.
 TleFile ReadTleText(std::string_view text);
 
+// A name without case, spaces, dashes or other marks: "NOAA-19" is "noaa19".
+std::string FoldedName(std::string_view name);
+
 // The set whose title matches a name without regard to case, spaces or
 // dashes ("noaa19" finds "NOAA 19"); or whose catalogue number it is. Null
 // when none or more than one match.

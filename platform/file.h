@@ -7,7 +7,7 @@
 namespace tolma::platform {
 
 // A file by handle, as the program opens, reads and writes its WAV and BMP files.
-// Open failures keep errno, which the messages show as "DOS Code %u".
+// Open failures keep errno, which the messages show in the system's words.
 class File {
  public:
   enum class Mode { Read, ReadWrite, Create };

@@ -43,6 +43,7 @@ enum CommandId : int {
   kCorrectX = 80,
   kSubstituteLine = 81,
   kEnhancedDecoding = 82,
+  kAutomaticFaxMode = 83,
   // Bitmap
   kSaveAs = 6,
   kLoad = 7,
@@ -55,6 +56,8 @@ enum CommandId : int {
   kZoomYHalf = 16,
   kMove = 17,
   kFitWidth = 19,
+  kMapOverlay = 26,
+  kLoadOrbit = 27,
   // Calibrate
   kValues = 40,
   kHistogram = 50,

@@ -17,6 +17,7 @@
 #include "resources/string_table.h"
 #include "ui/help_text.h"
 #include "ui/histogram_panel.h"
+#include "ui/map_overlay_commands.h"
 #include "ui/menu_state.h"
 #include "ui/mouse_tools.h"
 #include "ui/no_line_hint.h"
@@ -138,6 +139,7 @@ void MainWindow::OnSize(int width, int height) {
 
 void MainWindow::OnPaint(platform::Canvas& canvas) {
   if (view_) view_->Paint(canvas);
+  if (program_) DrawMapOverlay(canvas, *program_);
 }
 
 void MainWindow::OnSetFocus() {
@@ -304,6 +306,12 @@ void MainWindow::RunCommand(int id) {
     case kFitWidth:
       FitWidth(p);
       break;
+    case kMapOverlay:
+      MapOverlayCommand(p);
+      break;
+    case kLoadOrbit:
+      LoadOrbitCommand(p);
+      break;
     case kRecentFile1:
     case kRecentFile2:
     case kRecentFile3:
@@ -336,6 +344,10 @@ void MainWindow::RunCommand(int id) {
       break;
     case kEnhancedDecoding:
       p.enhancedDecoding = !p.enhancedDecoding;
+      p.updateMenuState();
+      break;
+    case kAutomaticFaxMode:
+      p.automaticFax = !p.automaticFax;
       p.updateMenuState();
       break;
     case kHelp:

@@ -63,7 +63,8 @@ void Idle(acquisition::Program& program) {
          true);
   Items(w,
         {kWaveInputFile, kParameters, kStationSchedule, kExit, kRecordingParameters,
-         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kHelp, kInfo, kCopyright},
+         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kLoadOrbit, kHelp, kInfo,
+         kCopyright},
         true);
   Items(w, {kStartProcessing}, program.run.waveInputReady != 0);
   Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);
@@ -71,6 +72,9 @@ void Idle(acquisition::Program& program) {
   w.SetPopupEnabled(kStartAtStartTonePopup, true);
   Items(w, {kSaveAs, kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kMove, kZoomX2, kFitWidth},
         picture);
+  if (!picture) program.map.shown = false;
+  w.SetMenuItemEnabled(kMapOverlay, picture && program.map.orbit.has_value());
+  w.SetMenuItemChecked(kMapOverlay, program.map.shown);
   if (picture) {
     w.SetMenuItemEnabled(kProbeCursor, true);
     w.SetMenuItemChecked(kProbeCursor, program.view.probeMode != 0);
@@ -106,6 +110,7 @@ void UpdateMenuState(acquisition::Program& program, ToolState& tools) {
   // Stand-by enables ->Active once it is waiting.
   Items(w, {kActive, kStandBy}, false);
   w.SetMenuItemChecked(kEnhancedDecoding, program.enhancedDecoding);
+  w.SetMenuItemChecked(kAutomaticFaxMode, program.automaticFax);
   w.DrawMenuBar();
 }
 

@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "resources/command_id.h"
 #include "ui/correct_x.h"
+#include "ui/map_overlay_commands.h"
 #include "ui/picture_rows.h"
 
 namespace tolma::ui {
@@ -71,6 +72,9 @@ void Probe(acquisition::Program& p, int px, int py, int x, int y) {
   const int ty = std::min(y, v.clientHeight - 25);
   p.window.DrawNow(Rect{0, 0, v.clientWidth, v.clientHeight},
                    [&](platform::Canvas& canvas) { canvas.TextOut(tx, ty, shown); });
+  if (const std::string place = PlaceOfPixel(p, px, py); !place.empty())
+    p.window.SetStatusText("Probe x" + std::to_string(px) + " y" + std::to_string(py) + ":" +
+                           place);
 }
 
 void CorrectX(acquisition::Program& p, ToolState& tools, int x) {
@@ -178,7 +182,13 @@ void OnToolClick(acquisition::Program& p, ToolState& tools, int x, int y) {
   const int px = ColumnAt(p, x);
   const int py = RowAt(p, y);
   if (p.view.probeMode != 0) {
-    if (tools.substituteStep == 0) Probe(p, px, py, x, y);
+    if (tools.substituteStep == 0) {
+      Probe(p, px, py, x, y);
+      const std::string place = PlaceOfPixel(p, px, py);
+      tools.probePlace =
+          place.empty() ? ""
+                        : "Probe x" + std::to_string(px) + " y" + std::to_string(py) + ":" + place;
+    }
     return;
   }
   if (tools.substituteStep == 1) {

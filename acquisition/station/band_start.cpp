@@ -13,6 +13,9 @@ constexpr double kToneShare = 0.5;
 // The phasing search's own discriminator: as the fax receiver's.
 constexpr int kDecimation = 3;
 constexpr double kHalfBandwidthHz = 700;
+// Phasing within this many blocks (about two minutes) of a start tone takes
+// that tone's IOC; without one it is 576, as most stations send.
+constexpr int32_t kToneBlocksBefore = 160;
 
 void Count(bool hit, int16_t& count) {
   if (hit) {
@@ -51,7 +54,12 @@ BandStart BandStartDetector::Detect(const float* block, engine::RunStatus& run,
     sb.detectLevel2 = static_cast<float>(r.start288);
     Count(r.start576 >= kToneShare, sb.detectCount1);
     Count(r.start288 >= kToneShare, sb.detectCount2);
+    if (r.start576 >= kToneShare || r.start288 >= kToneShare) {
+      lastTone_ = r.start288 > r.start576 ? 1 : 0;
+      blocksSinceTone_ = 0;
+    }
   }
+  if (blocksSinceTone_ < INT32_MAX) ++blocksSinceTone_;
   sb.squelchOn = 0;
   float hz = 0;
   for (int i = 0; i < engine::kBlockSamples; ++i) {
@@ -69,7 +77,7 @@ BandStart BandStartDetector::Detect(const float* block, engine::RunStatus& run,
   lastPhasing_ = found;
   if (confirmed) {
     lastPhasing_.reset();
-    sb.secondStartTone = 0;
+    sb.secondStartTone = blocksSinceTone_ <= kToneBlocksBefore ? lastTone_ : int16_t{0};
     sb.detectCount1 = s.startToneHoldCount;
     sb.detectCount2 = 0;
     // The next start needs phasing of its own, not this one's again.

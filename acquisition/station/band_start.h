@@ -34,6 +34,10 @@ class BandStartDetector {
   enhanced::fax::PhasingSearch phasing_;
   std::optional<dsp::QuadratureDiscriminator> discriminator_;
   std::optional<enhanced::fax::PhasingFound> lastPhasing_;
+  // The last start tone heard (secondStartTone's sense) and how many blocks
+  // ago: phasing that follows it soon belongs to the same broadcast.
+  int16_t lastTone_ = 0;
+  int32_t blocksSinceTone_ = INT32_MAX;
   double blackHz_ = 0, shiftHz_ = 1;
 };
 

@@ -91,11 +91,17 @@ constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) 
 // may lie (a bin of the search and the blur of the edges), and the
 // start-tone readings that tell the IOC.
 constexpr double kSlowestLineSeconds = 1;
-constexpr double kFindEverySeconds = 1;
-constexpr double kPulseSlackSeconds = 0.003;
+constexpr double kFindEverySeconds = 2;
+constexpr double kPulseSlackSeconds = 0.005;
 constexpr double kStretchSeconds = 0.1;
 constexpr double kStartToneShare = 0.5;
 constexpr int kStartToneReadings = 5;
+// Phasing lines a run must have followed before unmarked lines lock it.
+constexpr int kLeastAutomaticPhasing = 3;
+// A phasing mark further off the fit than this many times the median
+// distance (and this many positions) is a stray.
+constexpr double kStraySpread = 4;
+constexpr double kLeastStray = 1.5;
 
 double Clamp(double v, double lo, double hi) {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -164,6 +170,7 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   }
   runMarks_.clear();
   runMarks_.reserve(kMaxPhasingLines + 2);
+  strays_.reserve(kMaxPhasingLines + 2);
   levels_.assign(static_cast<size_t>(pixels), 0.0f);
   searchFrom_ = 0;
   needed_ = 0;
@@ -178,7 +185,8 @@ void FaxReceiver::Process(const float* samples, int32_t count, LineSink& sink) {
     history_.Push(LevelSums::Of(static_cast<float>(level), discriminator_->Power()));
     if (automatic_) {
       phasingSearch_.Step(static_cast<float>(level));
-      if (tones_->Step(level)) CountStartTone();
+      // The start tone tells the IOC only before the picture.
+      if (stage_ != Stage::Locked && tones_->Step(level)) CountStartTone();
     }
     if (history_.Count() >= needed_) Advance(sink, false);
   }
@@ -360,7 +368,12 @@ void FaxReceiver::FollowMarks(int64_t line, const MarkReading& mark, bool marked
     if (++run_.marked >= kMarkedLinesToLock) Lock(line - (kMarkedLinesToLock - 1));
     return;
   }
-  if (++run_.missed > kMissesAllowed) {
+  if (++run_.missed > kMissesAllowed && automatic_ && run_.phasing >= kLeastAutomaticPhasing) {
+    // The search saw the phasing; unmarked lines after it are the picture.
+    Lock(line - run_.missed + 1);
+    return;
+  }
+  if (run_.missed > kMissesAllowed) {
     stage_ = Stage::Searching;
     searchFrom_ = run_.next - nominalPeriod_ + window_;
   }
@@ -394,7 +407,10 @@ void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak
     const bool darker = run_.phasingRest - SyncSense(mark.restLevel) >= kPhasingDarker;
     const double ratio = NoiseRatio(mark);
     run_.excess = std::max(0.0, run_.excess + std::min(ratio - 1, kExcessCap) - kExcessDrift);
-    if (!darker && run_.excess == 0) {
+    // A line that reads as phasing is phasing, whatever a crash in the
+    // lines before made of them: the picture has not begun.
+    if (automatic_ && mark.phasing) run_.excess = 0;
+    if ((!darker && run_.excess == 0) || (automatic_ && mark.phasing)) {
       AddPhasingLine(mark);
       run_.pictureFrom = -1;
       run_.pictureLines = 0;
@@ -414,6 +430,7 @@ void FaxReceiver::FollowPhasing(int64_t line, const MarkReading& mark, bool weak
 }
 
 void FaxReceiver::Lock(int64_t firstLine) {
+  if (automatic_) firstLine = FirstPictureLine(firstLine);
   const RunMark& first = runMarks_.front();
   const double origin = first.mark.position + lineStartShift_ +
                         nominalPeriod_ * static_cast<double>(firstLine - first.line);
@@ -427,12 +444,42 @@ void FaxReceiver::Lock(int64_t firstLine) {
     clock_.Add(m->line - firstLine, m->mark.position + lineStartShift_, weight);
     Learn(m->mark, weight);
   }
+  // The automatic mode's clock rests on the phasing alone: a crash that
+  // moved a mark must not tilt the chart, so the fit is made again without
+  // the marks that lie far off the first.
+  if (automatic_) RefitWithoutStrays(origin, firstLine, lastLine);
   referencePower_ = run_.power;
+  // A new chart needs phasing found twice after this one's.
+  lastFound_.reset();
+  marks_ = Marks::Unknown;
+  markedLines_ = measuredLines_ = 0;
   nextMeasure_ = run_.line + 1 - firstLine;
   nextEmit_ = 0;
   stopFrom_ = -1;
   endLine_ = std::numeric_limits<int64_t>::max();
   stage_ = Stage::Locked;
+}
+
+void FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine) {
+  strays_.clear();
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    strays_.push_back(
+        std::fabs(m->mark.position + lineStartShift_ - clock_.StartOf(m->line - firstLine)));
+  }
+  if (strays_.size() < 3) return;
+  std::vector<double>::iterator middle =
+      strays_.begin() + static_cast<std::ptrdiff_t>(strays_.size() / 2);
+  std::nth_element(strays_.begin(), middle, strays_.end());
+  const double limit = std::max(kLeastStray, kStraySpread * *middle);
+  LineClock refit;
+  refit.Reset(origin, nominalPeriod_, kKeep);
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    const double at = m->mark.position + lineStartShift_;
+    if (std::fabs(at - clock_.StartOf(m->line - firstLine)) > limit) continue;
+    refit.Add(m->line - firstLine, at,
+              m->mark.score * std::pow(kKeep, static_cast<double>(lastLine - m->line)));
+  }
+  clock_ = refit;
 }
 
 void FaxReceiver::Learn(const MarkReading& mark, double weight) {
@@ -448,6 +495,25 @@ void FaxReceiver::Learn(const MarkReading& mark, double weight) {
   readingWeight_ = kKeep * readingWeight_ + weight;
 }
 
+int64_t FaxReceiver::FirstPictureLine(int64_t firstLine) const {
+  // A faded phasing line just before the picture may have been taken for
+  // its first line: the picture begins with the first line that shows
+  // itself as none, neither reading as phasing nor too faded to tell.
+  const RunMark& first = runMarks_.front();
+  for (int64_t line = firstLine; line <= run_.line; ++line) {
+    const double expected =
+        first.mark.position + nominalPeriod_ * static_cast<double>(line - first.line);
+    const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
+    const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
+    if (from < 0 ||
+        !history_.Holds(static_cast<double>(from), static_cast<double>(to) + MarkReach(shape_)))
+      return firstLine;
+    const MarkReading mark = ReadMark(from, to);
+    if (!mark.phasing && mark.power >= kFadedPower * run_.power) return line;
+  }
+  return firstLine;
+}
+
 bool FaxReceiver::MeasureLocked(bool end) {
   if (nextMeasure_ > nextEmit_ + kLookahead) return false;
   const double expected = clock_.StartOf(nextMeasure_) - lineStartShift_;
@@ -459,7 +525,8 @@ bool FaxReceiver::MeasureLocked(bool end) {
     return false;
   }
   // Picture lines without marks leave the fit of the phasing as it is.
-  if (!automatic_) clock_.Age();
+  const bool tracking = !automatic_ || marks_ == Marks::Tracked;
+  if (tracking) clock_.Age();
   const double lineEnd = expected + clock_.Period();
   if (history_.Holds(expected, lineEnd) &&
       AlternationShare(history_, expected, lineEnd, stopHalfPeriod_, kStopToneLevel) >=
@@ -469,20 +536,32 @@ bool FaxReceiver::MeasureLocked(bool end) {
   } else {
     stopFrom_ = -1;
   }
-  if (automatic_) {
-    WatchPhasing();
-  } else if (history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
+  if (automatic_) WatchPhasing();
+  if ((tracking || marks_ == Marks::Unknown) &&
+      history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
     const MarkReading mark = FindMark(history_, shape_, from, to);
     const bool inside =
         mark.position > static_cast<double>(from) && mark.position < static_cast<double>(to);
-    if (inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_) {
-      clock_.Add(nextMeasure_, mark.position, mark.score);
+    const bool marked =
+        inside && mark.score >= kTrackScore && mark.power >= kFadedPower * referencePower_;
+    if (tracking && marked) {
+      clock_.Add(nextMeasure_, mark.position + lineStartShift_, mark.score);
       Learn(mark, mark.score);
       referencePower_ += kPowerFollow * (mark.power - referencePower_);
     }
+    if (!tracking) CountMarkedLine(marked && mark.score >= kAcquireScore);
   }
   ++nextMeasure_;
   return true;
+}
+
+void FaxReceiver::CountMarkedLine(bool marked) {
+  // Lines of the stations' convention carry no mark; some senders still
+  // open each line with one, and then it holds the clock as without the
+  // automatic mode.
+  markedLines_ += marked ? 1 : 0;
+  if (++measuredLines_ < kMarkedLinesToLock) return;
+  marks_ = 4 * markedLines_ >= 3 * measuredLines_ ? Marks::Tracked : Marks::None;
 }
 
 void FaxReceiver::WatchPhasing() {
@@ -508,7 +587,9 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
     if (!mark.phasing) break;
     first = mark.position;
   }
-  const double lineStart = first + (found.polarity < 0 ? shape.pulse : 0);
+  // White pulses on black end their phasing lines: the black before the
+  // first pulse is phasing too.
+  const double lineStart = found.polarity < 0 ? first + shape.pulse - shape.line : first;
   // The chart's last line is the one that begins before the phasing does.
   return static_cast<int64_t>(std::floor((lineStart - clock_.StartOf(0)) / clock_.Period()));
 }
@@ -516,7 +597,9 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
 bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
   if (nextEmit_ >= endLine_) {
     if (rephasing_) {
-      status_.newChart = true;
+      // Phasing that goes on before anything was placed only began the
+      // picture too early: the same chart, acquired again.
+      if (status_.synced) status_.newChart = true;
       found_ = rephasing_;
       rephasing_.reset();
       SetMode(*found_);

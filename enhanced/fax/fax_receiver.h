@@ -64,6 +64,7 @@ class FaxReceiver final : public Receiver {
   void CountStartTone();
   // A new phasing in the picture: where it began ends the chart.
   void WatchPhasing();
+  void CountMarkedLine(bool marked);
   int64_t FirstPhasingLine(const PhasingFound& found) const;
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
@@ -78,9 +79,12 @@ class FaxReceiver final : public Receiver {
   bool MeasureLocked(bool end);
   bool EmitLine(LineSink& sink, bool end);
   void StartRun(const MarkReading& mark);
+  // The first line from firstLine on that is clearly no phasing line.
+  int64_t FirstPictureLine(int64_t firstLine) const;
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
+  void RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine);
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
@@ -98,6 +102,10 @@ class FaxReceiver final : public Receiver {
   // pulse on black that ends where the line begins.
   double lineStartShift_ = 0;
   double placedEnd_ = 0;  // history position where the last line placed ends
+  // Whether the picture lines carry marks, told by the first of them.
+  enum class Marks { Unknown, Tracked, None };
+  Marks marks_ = Marks::Unknown;
+  int markedLines_ = 0, measuredLines_ = 0;
   double lpm_ = 0;
   int pixelsIoc_ = 0;  // the IOC of the picture's width
   Stage stage_ = Stage::Idle;
@@ -115,7 +123,8 @@ class FaxReceiver final : public Receiver {
   int64_t needed_ = 0;  // history count at which Advance has work again
   Run run_;
   std::vector<RunMark> runMarks_;
-  int64_t nextMeasure_ = 0;  // picture lines counted from the first
+  std::vector<double> strays_;  // the run's marks' distances from the fit
+  int64_t nextMeasure_ = 0;     // picture lines counted from the first
   int64_t nextEmit_ = 0;
   // The stop tone: the first line of the run that shows it, and the first
   // line not placed.

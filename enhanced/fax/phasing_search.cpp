@@ -8,9 +8,9 @@
 namespace tolma::enhanced::fax {
 namespace {
 
-// A bin of about a millisecond places the pulse of a 240 LPM line (12 ms)
-// well within the receiver's search window.
-constexpr double kBinSeconds = 0.001;
+// A bin of two milliseconds still holds six of the pulse of a 240 LPM line
+// (12 ms) and places it within the receiver's search slack.
+constexpr double kBinSeconds = 0.002;
 constexpr double kLowestLpm = 60;
 constexpr double kHighestLpm = 360;
 // The rates stations use; a measured rate this close to one is that rate.
@@ -18,10 +18,10 @@ constexpr double kStandardLpm[] = {60, 90, 100, 120, 180, 240};
 constexpr double kStandardTolerance = 0.015;
 // The search folds this many lines at a standard rate, fewer on the grid
 // between them, whose steps leave a period up to half a step off: over that
-// many lines it drifts by less than half the pulse.
+// many lines it drifts by less than two thirds of the pulse.
 constexpr int kFoldLines = 8;
-constexpr int kGridLines = 4;
-constexpr double kGridStep = 0.01;
+constexpr int kGridLines = 3;
+constexpr double kGridStep = 0.02;
 constexpr double kPulseShare = 0.05;
 // A pulse this clear against the rest, on a rest whose spread is this small
 // a share of it.
@@ -32,6 +32,8 @@ constexpr double kRestSpread = 0.25;
 constexpr double kSamePulseShare = 0.01;
 // And each line's own pulse at least this share of the fold's.
 constexpr double kLineShare = 0.5;
+// Of this many lines folded, one may fail that.
+constexpr int kLinesPerSpoilt = 8;
 // Bins of levels held: the fold of the slowest rate.
 constexpr double kHeldSeconds = kFoldLines * 60 / kLowestLpm + 1;
 
@@ -153,6 +155,8 @@ bool PhasingSearch::EveryLineShows(const Reading& r, double periodBins, int line
                                    int64_t start) const {
   const double pulseBins = kPulseShare * periodBins;
   const double restFrom = pulseBins * 1.5, restTo = periodBins - pulseBins / 2;
+  // A static crash may spoil a line now and then.
+  int spoilt = lines / kLinesPerSpoilt;
   for (int line = 0; line < lines; ++line) {
     const double origin = static_cast<double>(start) + line * periodBins + r.phase;
     double pulse = 0, rest = 0;
@@ -170,7 +174,8 @@ bool PhasingSearch::EveryLineShows(const Reading& r, double periodBins, int line
     }
     if (pulseCount == 0 || restCount == 0) continue;
     const double contrast = pulse / pulseCount - rest / restCount;
-    if (!(contrast * r.contrast > 0 && std::fabs(contrast) >= kLineShare * std::fabs(r.contrast)))
+    if (!(contrast * r.contrast > 0 && std::fabs(contrast) >= kLineShare * std::fabs(r.contrast)) &&
+        --spoilt < 0)
       return false;
   }
   return true;

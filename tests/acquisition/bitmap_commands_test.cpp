@@ -291,18 +291,21 @@ TEST_F(BitmapCommands, LoadShowsTheLowerLeftPartAtZoomOne) {
   EXPECT_GE(window.invalidations, 1);
 }
 
-TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
+TEST_F(BitmapCommands, FailureNamesTheFileAndItsReason) {
   std::ofstream(File("plain")) << "x";
   enum class Command { Save, Load };
   struct Case {
     Command command;
     std::string path;
     std::string what;
+    int code;
   };
   const Case cases[] = {
-      {Command::Save, File("missing/p.bmp"), "Save Bitmap"},
-      {Command::Save, File("plain/p.bmp"), "Save Bitmap"},
-      {Command::Load, File("missing.bmp"), "Load Bitmap"},
+      {Command::Save, File("missing/p.bmp"), "Save Bitmap", ENOENT},
+      {Command::Save, File("plain/p.bmp"), "Save Bitmap", ENOTDIR},
+      // Written in place, and the write fails.
+      {Command::Save, "/dev/full", "Save Bitmap", ENOSPC},
+      {Command::Load, File("missing.bmp"), "Load Bitmap", ENOENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -311,10 +314,9 @@ TEST_F(BitmapCommands, OpenFailureNamesTheFileAndItsErrno) {
     p.run.status.runMode = engine::RunStandBy | engine::RunActive;
     window.fileChoices.push_back(c.path);
     c.command == Command::Save ? acquisition::SaveBitmapFile(p) : acquisition::LoadBitmapFile(p);
-    const int code = c.path.find("plain") != std::string::npos ? ENOTDIR : ENOENT;
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text,
-              c.what + " " + c.path + ": " + std::string(std::strerror(code)));
+              c.what + " " + c.path + ": " + std::string(std::strerror(c.code)));
     EXPECT_FALSE(window.messages[0].caption);
     EXPECT_EQ(window.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(p.picture.pictureValid, 1) << "the picture stays";

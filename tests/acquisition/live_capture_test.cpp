@@ -259,6 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, LiveOpen,
     ::testing::Values(
         OpenCase{"NoDevice", -1, 0, {std::string(resources::LoadString(38))}, 0},
+        OpenCase{"UnknownCard",
+                 0,
+                 0,
+                 {"ALSA capture device \"hw:9\" cannot be opened: No such device"},
+                 0,
+                 "ALSA capture device \"hw:9\" cannot be opened: No such device"},
         OpenCase{"BadFormat", 1, 32, {"The sound card cannot capture mono PCM at 11025 Hz"}, 0},
         OpenCase{"UnnamedCode", 1, 99, {"The sound card cannot be opened (error 99)"}, 0},
         OpenCase{"MissingFile",

@@ -166,8 +166,8 @@ TEST(ResonatorHistory, LineLoopFormsStepAsTheFloatRecords) {
       ResonatorState stateF;
       ResonatorHistory<double> stateD, stateFused;
       for (size_t n = 0; n < x.size(); ++n) {
-        const float dcF = BlockDc(x[n], previousF, acF, kFrontEndDcBlocker);
-        const float dcD = BlockDc(x[n], previousD, acD, kFrontEndDcBlocker);
+        const float dcF = BlockDc<kFrontEndDcBlocker>(x[n], previousF, acF);
+        const float dcD = BlockDc<kFrontEndDcBlocker>(x[n], previousD, acD);
         ASSERT_EQ(dcF, dcD) << "sample " << n;
         const float yF = stateF.Step(r, acF, 1e-4);
         ASSERT_EQ(yF, stateD.Step(taps, acD, 1e-4)) << "sample " << n;

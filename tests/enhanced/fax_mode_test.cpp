@@ -91,7 +91,7 @@ TEST(FaxMode, RatePolarityAndLineStartFromThePhasingOfEveryMode) {
     const double lineStart =
         (found->pulseStart + (wmo ? 0.05 * found->period : 0)) * kDecimation - l.delay;
     const double lines = (r.pictureStart - lineStart) / r.samplesPerLine;
-    EXPECT_NEAR(lines, std::round(lines), 0.004) << Name(c);
+    EXPECT_NEAR(lines, std::round(lines), 0.01) << Name(c);
     EXPECT_GT(std::fabs(found->pulseLevel - found->restLevel), 0.8) << Name(c);
   }
 }

@@ -10,6 +10,7 @@
 #include "support/decode_harness.h"
 #include "synth/apt_signal.h"
 #include "synth/wave_writer.h"
+#include "synth/wefax_signal.h"
 #include "ui/no_line_hint.h"
 #include "ui/ui_fixture.h"
 
@@ -192,6 +193,31 @@ TEST_F(MainWindowTest, EnhancedDecodingChoosesTheDecoderOfTheFileRuns) {
       EXPECT_GE(program().picture.linesInPicture, o.lines - 1);
     }
   }
+}
+
+// Edit > Automatic Fax Mode is a checked item; a file run set up while it
+// is checked takes a broadcast as stations send it, whatever the parameters
+// (here APT's), at the width of its IOC.
+TEST_F(MainWindowTest, AutomaticFaxModeDecodesABroadcastOfAnyMode) {
+  StartIn("ui-automatic-fax", Configuration());
+  synth::WefaxOptions o;
+  o.ioc = 288;
+  o.lpm = 60;
+  o.lines = 20;
+  o.phasingLines = 15;
+  o.pattern = synth::Pattern::Checker;
+  const std::vector<uint8_t> bytes = *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16);
+  std::ofstream("fax.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  EXPECT_FALSE(window_->menuChecked[83]);
+  main_->OnCommand(83);
+  EXPECT_TRUE(window_->menuChecked[83]);
+  window_->fileChoices.push_back("fax.wav");
+  main_->OnCommand(5);
+  main_->OnCommand(20);
+  ASSERT_EQ(program().picture.pictureValid, 1);
+  EXPECT_EQ(program().picture.pictureWidth, 905);
+  EXPECT_NEAR(program().picture.linesInPicture, o.lines, 1);
 }
 
 class FileRunInWindow : public UiFixture {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geo/apt_pass.h"
+#include "geo/sgp4.h"
+#include "geo/world_map.h"
+
+namespace tolma::acquisition {
+
+// The window's map over an APT picture: the orbit the user loaded, the map's
+// lines, and the pass of the picture shown, made again when the picture
+// changes.
+struct MapState {
+  std::optional<geo::Sgp4Model> orbit;
+  std::string satellite;
+  bool shown = false;  // View: Map Overlay
+  std::vector<geo::MapLine> lines;
+  std::optional<geo::AptPass> pass;
+  // The picture the pass was made for: its rows and first line sync.
+  int passRows = -1;
+  int64_t passSync = -1;
+};
+
+}  // namespace tolma::acquisition
