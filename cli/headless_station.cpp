@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "acquisition/capture.h"
 #include "acquisition/run_control.h"
@@ -46,6 +47,15 @@ bool InputEnded(const platform::WaveInput& device) {
   return stream != nullptr && stream->InputEnded();
 }
 
+// A regular file the station can replay as it is: 11025 Hz mono 8 or 16
+// bit behind its 44-byte header.
+bool InStationFormat(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  StandByInput probe;
+  return !OpenStandByInput(path, probe);
+}
+
 }  // namespace
 
 std::optional<int> LoadStationParameters(const StandByOptions& options, const char* command,
@@ -68,9 +78,11 @@ std::optional<int> LoadStationParameters(const StandByOptions& options, const ch
 std::optional<int> OpenStationInput(const StandByOptions& options, StandByInput& input,
                                     Parameters& parameters) {
   if (!ReadsWaveHeader(options)) return std::nullopt;
-  // --auto takes a recording of any rate and format, converted in memory.
+  // --auto takes a recording of any rate and format, converted in memory; a
+  // file already as the station replays it is read as it is, so that a day
+  // of it is not held in memory.
   std::string path = *options.input;
-  if (options.automatic) {
+  if (options.automatic && !InStationFormat(path)) {
     if (auto error = ConvertStandByInput(path, input.converted)) {
       std::fprintf(stderr, "tolma-cli: %s\n", error->c_str());
       return kExitInput;

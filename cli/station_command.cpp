@@ -74,7 +74,7 @@ int RunStation(const std::vector<std::string>& args) {
   StandByOptions& standBy = options.standBy;
   Parameters parameters;
   if (auto code = LoadStationParameters(standBy, "station", parameters)) return *code;
-  if (parameters.parameters.fmMode == 0) {
+  if (options.fixedMode && parameters.parameters.fmMode == 0) {
     return StationUsageError(
         "the station decodes weather fax: give a fax preset (--preset FAX120) or --set fmMode=1");
   }

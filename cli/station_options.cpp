@@ -11,7 +11,7 @@ const char* const kStationUsage =
     "                         [--rig MODEL[:PORT]] (--device NAME | --input FILE --clock UTC)\n"
     "                         --out-dir DIR [--save-bitmap] [--save-wave] [--json]\n"
     "                         [--keep-rejected] [--confirm-seconds S] [--min-lines N]\n"
-    "                         [--enhanced | --auto] [--config FILE] [--preset N|NAME]\n"
+    "                         [--no-auto [--enhanced]] [--config FILE] [--preset N|NAME]\n"
     "                         [--set name=value]...\n"
     "\n"
     "A weather fax station that runs by a station's published schedule. From a\n"
@@ -49,14 +49,19 @@ const char* const kStationUsage =
     "  --save-bitmap     save each chart as BMP too\n"
     "  --save-wave       save each chart's audio as WAV\n"
     "  --json            print each log line on standard output too\n"
-    "  --keep-rejected, --confirm-seconds S, --min-lines N, --enhanced, --auto\n"
-    "                    as for standby; rejected files go to DIR/rejected/. With\n"
-    "                    --auto each chart's mode is found from its own start, and\n"
-    "                    the log's lpm and ioc are what was found\n"
+    "  --keep-rejected, --confirm-seconds S, --min-lines N\n"
+    "                    as for standby; rejected files go to DIR/rejected/\n"
+    "  --no-auto         decode every chart in the mode of the parameters (the exact\n"
+    "                    decoder, or with --enhanced the enhanced one) instead of the\n"
+    "                    automatic fax mode (standby --auto), which by default finds\n"
+    "                    the lines a minute, IOC and polarity of each chart whose Map\n"
+    "                    has no Lpm or Ioc from its own start; a WAV --input of any\n"
+    "                    rate and format is then converted first\n"
     "  --config FILE     read start-up settings and presets from a tolma.dat\n"
     "  --preset, --set   as for decode, in the order given; a fax preset (FAX120)\n"
     "                    or fmMode=1. A chart's Lpm and Ioc set its line length and\n"
-    "                    width for its slot\n"
+    "                    width for its slot (with the enhanced decoder unless\n"
+    "                    --no-auto)\n"
     "\n"
     "Without --config, tolma.dat in the current folder is read; without either,\n"
     "station refuses to start: its start and hold counts come from that file.\n"
@@ -133,10 +138,15 @@ std::optional<std::string> ParseStationOptions(const std::vector<std::string>& a
       if (!o.clock) return "--clock needs a UTC time such as 2027-01-04T05:50:00Z, not '" + v + "'";
     } else if (a == "--out-dir") {
       o.outDir = args[++i];
+    } else if (a == "--no-auto") {
+      o.fixedMode = true;
     } else {
       return "unknown option " + a;
     }
   }
+  if (o.fixedMode && b.automatic) return "--no-auto and --auto exclude each other";
+  // The automatic fax mode decides every chart the schedule gives no mode.
+  if (!o.fixedMode) b.automatic = b.enhanced = true;
   if (o.schedule.empty()) return "give the schedule with --schedule FILE";
   if (o.station.empty()) return "give the station with --station NAME";
   if (o.outDir.empty()) return "give the folder for the charts with --out-dir DIR";

@@ -16,6 +16,8 @@ struct StationOptions {
   std::optional<std::string> rig;    // MODEL[:PORT]
   std::optional<std::time_t> clock;  // UTC of --input's first sample
   std::string outDir;
+  // --no-auto: every chart in the parameters' mode, not the automatic one.
+  bool fixedMode = false;
   // The stand-by under it: the device or input, what it saves, its rules
   // and parameters.
   StandByOptions standBy;

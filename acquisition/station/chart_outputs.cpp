@@ -78,7 +78,7 @@ void OpenChartOutputs(Program& program) {
 }
 
 FaxMode DecodedFaxMode(const Program& program, const std::optional<FaxModeFound>& found) {
-  if (found) return {TruncTo<int>(std::round(found->lpm)), found->ioc};
+  if (found && program.automaticFax) return {TruncTo<int>(std::round(found->lpm)), found->ioc};
   const ChartPicture& c = *program.run.record.chart;
   FaxMode mode{c.lpm, c.ioc};
   if (!mode.lpm && program.parameters.fmMode != 0) {

@@ -17,8 +17,8 @@ namespace tolma::acquisition {
 void OpenChartOutputs(Program& program);
 
 // The lines a minute and index of cooperation of the picture just decoded:
-// what the automatic fax mode found, else the schedule's, else what the
-// decoder ran with.
+// what the automatic fax mode found when it ran, else the schedule's, else
+// what the decoder ran with (the IOC from the picture's width).
 struct FaxMode {
   std::optional<int> lpm;
   std::optional<int> ioc;

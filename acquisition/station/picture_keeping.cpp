@@ -71,6 +71,12 @@ void SaveChart(Program& program, bool keep, const std::string& base, StationEven
   const FaxMode mode = DecodedFaxMode(program, event.fax);
   event.lpm = mode.lpm;
   event.ioc = mode.ioc;
+  // The receiver tells what it was set to when no search ran; the chart's
+  // mode is what the picture was decoded in.
+  if (event.fax && mode.lpm && mode.ioc) {
+    event.fax->lpm = *mode.lpm;
+    event.fax->ioc = *mode.ioc;
+  }
   if (!program.picture.HasRows() || !keep) return;
   if (const int error = SaveChartPng(program, event, base); error != 0) {
     event.failures.push_back({base + ".png", error});

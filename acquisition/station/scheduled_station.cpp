@@ -54,6 +54,7 @@ ScheduledStation::ScheduledStation(FaxSchedule schedule, std::string outDir, pla
 void ScheduledStation::Attach(Program& program, std::function<std::time_t()> clock) {
   clock_ = std::move(clock);
   baseParameters_ = program.parameters;
+  automatic_ = program.automaticFax;
   program.now = [this] {
     const std::time_t t = clock_();
     std::tm utc{};
@@ -123,6 +124,7 @@ void ScheduledStation::Tick(Program& program) {
       Missed(program, it->slot);
     }
     it = open_.erase(it);
+    if (open_.empty() && !running) ListenUnscheduled(program);
   }
   std::erase_if(outcomes_, [now](const auto& o) { return o.first.end < now - kOutcomesKept; });
   if (first) RewriteGallery();
@@ -133,7 +135,9 @@ void ScheduledStation::Prepare(Program& program, const ChartSlot& slot) {
   if (prepared_ == slot) return;
   prepared_ = slot;
   const ScheduledChart& chart = schedule_.charts[slot.chart];
-  // The automatic fax mode finds each chart's mode from its own start.
+  // A chart the schedule gives a mode is decoded in it; the automatic fax
+  // mode finds the others' from their own start.
+  if (automatic_) program.automaticFax = !chart.lpm && !chart.ioc;
   if (!program.automaticFax) SetChartMode(program, baseParameters_, chart);
   listeningHz_ = chart.frequencyHz;
   if (!rig_) return;
@@ -156,6 +160,12 @@ void ScheduledStation::Prepare(Program& program, const ChartSlot& slot) {
     tell(rig_->Name() + " did not answer (" + answer.error + "); listening on for " +
          ChartTitle(chart));
   }
+}
+
+// Between slots a broadcast is decoded as the station was started to.
+void ScheduledStation::ListenUnscheduled(Program& program) {
+  program.parameters = baseParameters_;
+  program.automaticFax = automatic_;
 }
 
 void ScheduledStation::Missed(Program& program, const ChartSlot& slot) {

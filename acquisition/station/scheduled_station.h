@@ -15,7 +15,8 @@
 namespace tolma::acquisition {
 
 // A fax station that runs by a broadcast schedule on top of stand-by: before
-// each chart it tunes the receiver and sets the chart's mode, names each
+// each chart it tunes the receiver and sets the chart's mode (the schedule's
+// Lpm and Ioc, or the automatic fax mode where the station runs it), names each
 // picture after the chart it is, logs a slot that passed without one as
 // missed, and keeps the gallery page of its folder up to date. Stand-by
 // itself (the start tone, the decoding, the saving) runs as ever.
@@ -53,6 +54,7 @@ class ScheduledStation : public ChartStation {
   };
 
   void Prepare(Program& program, const ChartSlot& slot);
+  void ListenUnscheduled(Program& program);
   void Missed(Program& program, const ChartSlot& slot);
   void RewriteGallery();
 
@@ -61,6 +63,7 @@ class ScheduledStation : public ChartStation {
   platform::Rig* rig_;
   std::function<std::time_t()> clock_;
   config::ParameterSet baseParameters_;
+  bool automatic_ = false;  // the automatic fax mode decides the charts without a mode
   std::optional<ChartSlot> lastOpened_;
   std::vector<Open> open_;
   std::optional<ChartSlot> claimed_;           // the slot of the picture being decoded

@@ -27,7 +27,7 @@ constexpr const char* kSchedule = R"xml(<?xml version="1.0" encoding="utf-8"?>
   <Station Name="Pinneberg DDH">
     <Frequency khz="3855, 7880, 13882.5">
       <Map Time="0600" Contents="SURFACE ANALYSIS" Valid="00" Area="1" Duration="4"/>
-      <Map Time="0605" Contents="SEA STATE" Valid="00" Area="1" Duration="4" Lpm="120" Ioc="576"/>
+      <Map Time="0605" Contents="SEA STATE" Valid="00" Area="1" Duration="4" Lpm="60" Ioc="288"/>
       <Map Time="0610" Contents="ICE CHART" Area="2" Duration="3"/>
       <Map Time="0614" Contents="WIND/WAVE FORECAST" Valid="12" Area="1" Duration="4"/>
       <Map Time="1200" Contents="SURFACE ANALYSIS" Valid="06" Area="1"/>
@@ -51,9 +51,11 @@ class Morning {
     noise.resize(static_cast<size_t>(seconds) * kRate);
     data_.insert(data_.end(), noise.begin(), noise.end());
   }
-  // A broadcast of 200 lines at 120 LPM (about two minutes) from now.
-  void Broadcast() {
-    const std::vector<uint8_t> b = Synth("--lines 200 --lead 0 --tail 0 --snr-band 20");
+  // A broadcast of 200 lines from now: at 120 LPM about two minutes, at 60
+  // four. A picture whose lines differ, as a chart's do.
+  void Broadcast(const std::string& mode = "") {
+    const std::vector<uint8_t> b =
+        Synth("--lines 200 --lead 0 --tail 0 --snr-band 20 --pattern checker " + mode);
     data_.insert(data_.end(), b.begin(), b.end());
   }
   std::string Write(const std::string& name) const {
@@ -144,9 +146,9 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
   m.NoiseUntil(6, 0, 5);
   m.Broadcast();  // SURFACE ANALYSIS
   m.NoiseUntil(6, 4, 50);
-  m.Broadcast();           // SEA STATE, a little early
-  m.NoiseUntil(6, 14, 5);  // the ICE CHART slot stays silent
-  m.Broadcast();           // WIND/WAVE FORECAST
+  m.Broadcast("--lpm 60 --ioc 288");  // SEA STATE, a little early, in its Map's mode
+  m.NoiseUntil(6, 14, 5);             // the ICE CHART slot stays silent
+  m.Broadcast("--ioc 288");           // WIND/WAVE FORECAST, its mode found
   m.NoiseUntil(6, 22, 0);
   m.Broadcast();  // outside every slot
   m.NoiseUntil(6, 26, 0);
@@ -175,18 +177,22 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
     const char* file;
     const char* chart;  // as the log has it
     const char* title;
+    const char* mode;  // in the log, and in the Comment
+    const char* comment;
+    uint32_t width;
   };
   const Chart charts[] = {
       {"20270104-0600Z-Pinneberg-DDH-SURFACE-ANALYSIS-00Z",
        R"("chart":"SURFACE ANALYSIS 00Z","scheduled":"2027-01-04T06:00:00Z")",
-       "SURFACE ANALYSIS 00Z"},
+       "SURFACE ANALYSIS 00Z", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810},
       {"20270104-0605Z-Pinneberg-DDH-SEA-STATE-00Z",
-       R"("chart":"SEA STATE 00Z","scheduled":"2027-01-04T06:05:00Z")", "SEA STATE 00Z"},
+       R"("chart":"SEA STATE 00Z","scheduled":"2027-01-04T06:05:00Z")", "SEA STATE 00Z",
+       R"("lpm":60,"ioc":288)", "fax 60 LPM IOC 288", 905},
       {"20270104-0614Z-Pinneberg-DDH-WIND-WAVE-FORECAST-12Z",
        R"("chart":"WIND/WAVE FORECAST 12Z","scheduled":"2027-01-04T06:14:00Z")",
-       "WIND/WAVE FORECAST 12Z"},
+       "WIND/WAVE FORECAST 12Z", R"("lpm":120,"ioc":288)", "fax 120 LPM IOC 288", 905},
       {"20270104-0622Z-Pinneberg-DDH-UNSCHEDULED", R"("chart":null,"scheduled":null)",
-       "unscheduled"},
+       "unscheduled", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810},
   };
   for (size_t i = 0; i < std::size(charts); ++i) {
     SCOPED_TRACE(charts[i].file);
@@ -194,12 +200,15 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
     EXPECT_TRUE(Has(line, std::string(R"("outputs":["out/)") + charts[i].file + R"(.png"])"))
         << line;
     EXPECT_TRUE(Has(line, charts[i].chart)) << line;
-    EXPECT_TRUE(Has(line, R"("frequencyHz":3855000,"lpm":120,"ioc":576)")) << line;
+    EXPECT_TRUE(Has(line, std::string(R"("frequencyHz":3855000,)") + charts[i].mode)) << line;
     EXPECT_TRUE(Has(line, R"("end":"stop-tone")")) << line;
     EXPECT_TRUE(Has(line, R"("started":"2027-01-04T06:)")) << line;
+    const std::string png = (f.dir / "out" / (std::string(charts[i].file) + ".png")).string();
+    const std::vector<uint8_t> bytes = test::ReadBytes(png);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes[16] << 24 | bytes[17] << 16 | bytes[18] << 8 | bytes[19], charts[i].width);
     std::vector<picture::PngText> text;
-    ASSERT_FALSE(picture::ReadPngText(
-        (f.dir / "out" / (std::string(charts[i].file) + ".png")).string(), text));
+    ASSERT_FALSE(picture::ReadPngText(png, text));
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0].keyword, "Title");
     EXPECT_EQ(text[0].text, charts[i].title);
@@ -211,7 +220,8 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
     EXPECT_EQ(text[3].keyword, "Software");
     EXPECT_EQ(text[3].text.substr(0, 6), "Tolma ");
     EXPECT_EQ(text[4].keyword, "Comment");
-    EXPECT_TRUE(Has(text[4].text, "fax 120 LPM IOC 576, exact decoder")) << text[4].text;
+    EXPECT_TRUE(Has(text[4].text, std::string(charts[i].comment) + ", enhanced decoder"))
+        << text[4].text;
     EXPECT_TRUE(Has(text[4].text, "end: stop tone")) << text[4].text;
     EXPECT_TRUE(Has(text[4].text, "clock error")) << text[4].text;
     EXPECT_TRUE(
@@ -275,12 +285,17 @@ TEST_F(CliScheduledStation,
     const test::Rigctld daemon;
     ASSERT_TRUE(daemon.Running());
     const test::CliResult r =
-        f.Run(Station(schedule, rest + "--out-dir a --rig 2:" + daemon.Address()));
+        f.Run(Station(schedule, rest + "--no-auto --out-dir a --rig 2:" + daemon.Address()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Has(
         r.out, R"x("dialHz":3853100,"readBackHz":3853100,"rig":"Hamlib model 2 (NET rigctl)"})x"))
         << r.out;
     EXPECT_EQ(With(Lines(r.out), R"("event":"picture")").size(), 1u) << r.out;
+    std::vector<picture::PngText> text;
+    ASSERT_FALSE(picture::ReadPngText(
+        (f.dir / "a" / "20270104-0600Z-Pinneberg-DDH-SURFACE-ANALYSIS-00Z.png").string(), text));
+    ASSERT_EQ(text.size(), 5u);
+    EXPECT_TRUE(Has(text[4].text, "fax 120 LPM IOC 576, exact decoder")) << text[4].text;
   }
   const test::ClosedPort nobody;
   const test::CliResult r =
