@@ -1,7 +1,7 @@
 #pragma once
 
-// What the fax receiver's stages share: its own file and the automatic
-// mode's (automatic_acquisition.cpp).
+// What the fax receiver's stages share: its own file, the following of a
+// run (run_following.cpp) and the automatic mode's (automatic_acquisition.cpp).
 namespace tolma::enhanced::fax {
 
 // Input samples per discriminator output: a third of the input rate holds
@@ -21,5 +21,15 @@ inline constexpr double kKeep = 0.99;
 // and at least this many positions.
 inline constexpr double kWindowShare = 0.01;
 inline constexpr double kNarrowestWindow = 3;
+// However the lines alternate, a run ends after as many lines as the
+// longest phasing.
+inline constexpr int kMaxPhasingLines = 150;
+// A pixel whose discriminator power is at least this share of the marks'
+// is taken as it is; a weaker one is mixed with the line above. A phasing
+// line as weak as that is too noisy to tell where the phasing ends.
+inline constexpr double kTrustedPower = 0.5;
+// Lines too weak to tell that end the phasing all the same: more than the
+// history can wait for.
+inline constexpr int kUndecidedLines = 8;
 
 }  // namespace tolma::enhanced::fax
