@@ -8,6 +8,7 @@
 #include "acquisition/pass_on_map.h"
 #include "geo/apt_pass.h"
 #include "geo/chart_area.h"
+#include "geo/chart_origin.h"
 #include "geo/gdal/geotiff_file.h"
 #include "geo/gdal/map_rasters.h"
 #include "geo/map_overlay.h"
@@ -129,8 +130,11 @@ std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp&
   return std::nullopt;
 }
 
-std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map, const picture::RgbPicture& shown,
-                                           DecodeResult& result, std::FILE* err) {
+std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map,
+                                           const picture::RgbPicture& decoded, DecodeResult& result,
+                                           std::FILE* err) {
+  // The area is the chart's: the phasing lines the decoder kept say where it begins.
+  const picture::RgbPicture shown = geo::ChartFromOrigin(decoded, geo::FindChartOrigin(decoded));
   std::string why;
   const geo::ChartAreaResult area = geo::ParseChartArea(*map.chartArea);
   const auto placement =

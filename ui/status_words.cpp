@@ -44,9 +44,9 @@ const char* ToolHint(const ToolState& tools, const picture::ViewState& view) {
   if (tools.substituteStep == 1) return "Substitute Line: click the damaged row";
   if (tools.substituteStep == 2) return "Substitute Line: now click the row to copy over it";
   if (view.probeMode != 0) {
-    // Over a map the probe tells the clicked place.
-    return tools.probePlace.empty() ? "Probe: click a pixel to read its column, row and brightness"
-                                    : tools.probePlace.c_str();
+    // With the map shown, the last probed pixel's place stays in view.
+    if (!tools.probePlace.empty()) return tools.probePlace.c_str();
+    return "Probe: click a pixel to read its column, row and brightness";
   }
   return nullptr;
 }

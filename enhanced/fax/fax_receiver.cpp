@@ -477,7 +477,8 @@ void FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t l
     const double at = m->mark.position + lineStartShift_;
     if (std::fabs(at - clock_.StartOf(m->line - firstLine)) > limit) continue;
     refit.Add(m->line - firstLine, at,
-              m->mark.score * std::pow(kKeep, static_cast<double>(lastLine - m->line)));
+              m->mark.score * (m->mark.power / run_.power) *
+                  std::pow(kKeep, static_cast<double>(lastLine - m->line)));
   }
   clock_ = refit;
 }

@@ -1,5 +1,8 @@
 #include "platform/hamlib/hamlib_rig.h"
 
+#include <chrono>
+#include <thread>
+
 #include <hamlib/rig.h>
 
 #include <charconv>
@@ -62,7 +65,14 @@ HamlibRig::~HamlibRig() {
 
 std::optional<std::string> HamlibRig::Open() {
   if (open_) return std::nullopt;
-  if (const int code = rig_open(rig_); code != RIG_OK) return Failed("open", code);
+  int code = rig_open(rig_);
+  // rigctld now and then resets a connection made just after another client
+  // left; a second try a moment later is answered.
+  if (code == -RIG_EIO) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    code = rig_open(rig_);
+  }
+  if (code != RIG_OK) return Failed("open", code);
   open_ = true;
   return std::nullopt;
 }

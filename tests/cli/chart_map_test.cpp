@@ -148,22 +148,40 @@ TEST(ChartMap, GraticuleOfMercatorAndPolarChartsWithinAFifthOfADegree) {
        {20, 5},
        "polar-stereographic:55,-75,20,5,-30"},
   };
+  // Both phasing conventions, through the decoders that keep the phasing
+  // lines (their pulse places the chart) and the one that starts at the
+  // chart itself.
+  struct Reception {
+    const char* what;
+    const char* phasing;
+    const char* decoder;
+  };
+  const Reception receptions[] = {
+      {"black phasing, exact decoder", "wmo", ""},
+      {"black phasing, enhanced", "wmo", "--enhanced"},
+      {"white phasing, enhanced", "bw", "--enhanced"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CliFolder f(c.folder);
-    int height = 0;
-    std::ofstream(f.dir / "chart.pgm", std::ios::binary)
-        << DrawChart(c.projection, c.topLeft, c.bottomRight, 1810, height);
-    ASSERT_EQ(f.Run("synth wefax --picture chart.pgm --phasing bw -o chart.wav").exitCode, 0);
-    const CliResult r = f.Run(
-        "decode chart.wav --quiet --enhanced --set fmMode=1 --set faxSyncMode=1 "
-        "--set pixelsPerLine=1810 --chart-area " +
-        c.area + " --map chart.tif");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(std::filesystem::exists(f.dir / "chart.tfw"));
-    const GraticuleFit fit = CheckGeoTiff((f.dir / "chart.tif").string(), c.projection, height);
-    ASSERT_GT(fit.pixels, 5000);
-    EXPECT_GE(fit.within, fit.pixels * 99 / 100) << fit.within << " of " << fit.pixels;
+    for (const Reception& rx : receptions) {
+      SCOPED_TRACE(std::string(c.what) + ", " + rx.what);
+      CliFolder f(c.folder);
+      int height = 0;
+      std::ofstream(f.dir / "chart.pgm", std::ios::binary)
+          << DrawChart(c.projection, c.topLeft, c.bottomRight, 1810, height);
+      ASSERT_EQ(f.Run(std::string("synth wefax --picture chart.pgm --phasing ") + rx.phasing +
+                      " -o chart.wav")
+                    .exitCode,
+                0);
+      const CliResult r = f.Run(std::string("decode chart.wav --quiet ") + rx.decoder +
+                                " --set fmMode=1 --set faxSyncMode=1 --set pixelsPerLine=1810 "
+                                "--chart-area " +
+                                c.area + " --map chart.tif");
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_TRUE(std::filesystem::exists(f.dir / "chart.tfw"));
+      const GraticuleFit fit = CheckGeoTiff((f.dir / "chart.tif").string(), c.projection, height);
+      ASSERT_GT(fit.pixels, 5000);
+      EXPECT_GE(fit.within, fit.pixels * 99 / 100) << fit.within << " of " << fit.pixels;
+    }
   }
 }
 

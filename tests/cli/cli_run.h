@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,6 +58,16 @@ struct CliFolder {
   std::filesystem::path dir;
   std::filesystem::path io;
 };
+
+// The number after "name": in a JSON line; nan when absent or null.
+inline double JsonNumber(const std::string& json, const std::string& name) {
+  const size_t at = json.find("\"" + name + "\":");
+  double value = 0;
+  if (at == std::string::npos ||
+      std::sscanf(json.c_str() + at + name.size() + 3, "%lf", &value) != 1)
+    return std::nan("");
+  return value;
+}
 
 // The repository's example tolma.dat, quoted for a command line.
 inline std::string ExampleConfiguration() {

@@ -15,16 +15,6 @@
 namespace tolma {
 namespace {
 
-// The number after "name": in a JSON line; nan when absent or null.
-double Number(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\":");
-  double value = 0;
-  if (at == std::string::npos ||
-      std::sscanf(json.c_str() + at + name.size() + 3, "%lf", &value) != 1)
-    return std::nan("");
-  return value;
-}
-
 void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
@@ -73,11 +63,11 @@ TEST(CliDecodeAuto, ABroadcastAt48kHzStereoTellsItsMode) {
   const test::CliResult d = f.Run("decode fax48.wav --auto --json --quiet");
   ASSERT_EQ(d.exitCode, 0) << d.err;
   EXPECT_FALSE(d.SanitizerSpoke()) << d.err;
-  EXPECT_EQ(Number(d.out, "lpm"), 120) << d.out;
-  EXPECT_EQ(Number(d.out, "ioc"), 576) << d.out;
+  EXPECT_EQ(test::JsonNumber(d.out, "lpm"), 120) << d.out;
+  EXPECT_EQ(test::JsonNumber(d.out, "ioc"), 576) << d.out;
   EXPECT_NE(d.out.find(R"("polarity":"wh-bk")"), std::string::npos) << d.out;
-  EXPECT_NEAR(Number(d.out, "offsetHz"), 0, 5) << d.out;
-  EXPECT_NEAR(Number(d.out, "lines"), 30, 1) << d.out;
+  EXPECT_NEAR(test::JsonNumber(d.out, "offsetHz"), 0, 5) << d.out;
+  EXPECT_NEAR(test::JsonNumber(d.out, "lines"), 30, 1) << d.out;
   const test::Bmp bmp{test::ReadBytes((f.dir / "fax48.bmp").string())};
   EXPECT_EQ(bmp.Width(), 1810);
 }

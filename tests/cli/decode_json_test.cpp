@@ -20,16 +20,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The number after "name": in a JSON line; nan when absent or null.
-double Number(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\":");
-  double value = 0;
-  if (at == std::string::npos ||
-      std::sscanf(json.c_str() + at + name.size() + 3, "%lf", &value) != 1)
-    return std::nan("");
-  return value;
-}
-
 TEST(CliJson, EveryInputOfABatchGetsItsLineInInputOrder) {
   const test::CliFolder f("cli-json-batch");
   test::WriteBytes(f.dir / "bars.wav", test::AptRecording(8));
@@ -42,8 +32,8 @@ TEST(CliJson, EveryInputOfABatchGetsItsLineInInputOrder) {
 
   EXPECT_EQ(lines[0].rfind(R"({"input":"bars.wav","outputs":["bars.bmp"],"lines":)", 0), 0u)
       << lines[0];
-  EXPECT_GT(Number(lines[0], "lines"), 0);
-  EXPECT_GT(Number(lines[0], "firstSyncSample"), 0);
+  EXPECT_GT(test::JsonNumber(lines[0], "lines"), 0);
+  EXPECT_GT(test::JsonNumber(lines[0], "firstSyncSample"), 0);
   EXPECT_NE(lines[0].find(R"("clockErrorPpm":null,"values":")"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(R"( Read Operations\n)"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(R"(,"end":"end-of-recording","exitCode":0})"), std::string::npos);
@@ -71,11 +61,11 @@ TEST(CliJson, FirstSyncSampleAndClockErrorAreOfTheInput) {
       f.Run("decode fast.wav -o c.bmp --json --quiet --set lockMode=1 --png c.png");
   for (const test::CliResult* r : {&plain, &skipped, &locked}) ASSERT_EQ(r->exitCode, 0) << r->err;
 
-  const double first = Number(plain.out, "firstSyncSample");
+  const double first = test::JsonNumber(plain.out, "firstSyncSample");
   EXPECT_GT(first, 11025);
-  EXPECT_EQ(Number(skipped.out, "firstSyncSample"), first);
-  EXPECT_TRUE(std::isnan(Number(plain.out, "clockErrorPpm"))) << plain.out;
-  EXPECT_NEAR(Number(locked.out, "clockErrorPpm"), 300, 30) << locked.out;
+  EXPECT_EQ(test::JsonNumber(skipped.out, "firstSyncSample"), first);
+  EXPECT_TRUE(std::isnan(test::JsonNumber(plain.out, "clockErrorPpm"))) << plain.out;
+  EXPECT_NEAR(test::JsonNumber(locked.out, "clockErrorPpm"), 300, 30) << locked.out;
   EXPECT_NE(locked.out.find(R"("outputs":["c.bmp","c.png"])"), std::string::npos) << locked.out;
 }
 

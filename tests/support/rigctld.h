@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,13 +44,21 @@ class ClosedPort {
   int port_ = 0;
 };
 
-inline bool Accepts(int port) {
+// Whether a rigctld on the port answers a frequency query: a bare connect
+// would also succeed while it still sets up, and its first client then had
+// the connection reset.
+inline bool Answers(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  const timeval wait{.tv_sec = 1, .tv_usec = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::send(fd, "f\n", 2, MSG_NOSIGNAL) == 2;
+  char reply[64];
+  ok = ok && ::recv(fd, reply, sizeof reply, 0) > 0;
   ::close(fd);
   return ok;
 }
@@ -63,6 +72,7 @@ class Rigctld {
     // server or closed port gets it; should rigctld fail there all the same,
     // the next one is tried.
     for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
+      answered_ = false;
       Stop();
       reservation_ = std::make_unique<ClosedPort>(true);
       port_ = reservation_->Port();
@@ -73,9 +83,14 @@ class Rigctld {
                  static_cast<char*>(nullptr));
         std::_Exit(127);
       }
-      for (int i = 0; i < 100 && Alive() && !Accepts(port_); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (int i = 0; i < 100 && Alive() && !answered_; ++i) {
+        answered_ = Answers(port_);
+        if (!answered_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
+      // One that could not listen there ends at once; another program may
+      // have answered meanwhile.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (pid_ > 0) Alive();
     }
     // What answers must be this rigctld, not one that another left there.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -85,7 +100,7 @@ class Rigctld {
   Rigctld(const Rigctld&) = delete;
   Rigctld& operator=(const Rigctld&) = delete;
 
-  bool Running() const { return pid_ > 0 && Accepts(port_); }
+  bool Running() const { return pid_ > 0 && answered_; }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
  private:
@@ -105,6 +120,7 @@ class Rigctld {
   std::unique_ptr<ClosedPort> reservation_;
   int port_ = 0;
   pid_t pid_ = -1;
+  bool answered_ = false;
 };
 
 // rigctld is on PATH (Debian's libhamlib-utils).
