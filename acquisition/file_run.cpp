@@ -6,8 +6,8 @@
 
 #include "acquisition/convert_block.h"
 #include "acquisition/decoder_choice.h"
+#include "acquisition/fax_scan.h"
 #include "acquisition/picture_block.h"
-#include "acquisition/start_tone_scan.h"
 #include "acquisition/wave_file.h"
 
 namespace tolma::acquisition {

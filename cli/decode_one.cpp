@@ -5,13 +5,13 @@
 #include <memory>
 #include <optional>
 
-#include "acquisition/decoder_choice.h"
 #include "acquisition/file_run.h"
 #include "acquisition/picture_block.h"
 #include "acquisition/program.h"
 #include "acquisition/signal_found.h"
 #include "acquisition/values_text.h"
 #include "acquisition/wave_file.h"
+#include "cli/automatic_fax.h"
 #include "cli/convert_command.h"
 #include "cli/map_outputs.h"
 #include "cli/message_line.h"
@@ -378,17 +378,6 @@ void FinishTrace(DecodeJob& job, TraceOutput& trace) {
   }
 }
 
-// --auto: fax, sized for the widest line the run may take (the run itself
-// takes the width of the recording's IOC), unless the width was set by name.
-Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
-  Parameters p = given;
-  p.parameters.fmMode = 1;
-  if (p.parameters.faxSyncMode == 0) p.parameters.faxSyncMode = 1;
-  if (!SetsByName(options.changes, "pixelsPerLine"))
-    p.parameters.pixelsPerLine = acquisition::kIoc576Pixels;
-  return p;
-}
-
 }  // namespace
 
 DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
@@ -401,6 +390,12 @@ DecodeResult DecodeOne(const DecodeOptions& options, const Parameters& given,
   const std::optional<InputHeader> header = ReadInputHeader(source.path);
   if (!HeaderAccepted(job, header)) return job.result;
   const Parameters parameters = options.automatic ? AutomaticFax(options, given) : given;
+  if (options.automatic && header && acquisition::AcceptedWaveHeader(header->header) &&
+      !HoldsFax(source.path, parameters)) {
+    Say(job, job.name + ": " + kNoFaxPhasing);
+    job.result.end = DecodeEnd::NoPicture;
+    return job.result;
+  }
   std::optional<MapSetUp> map;
   if (auto refused = MapFitsSignal(options.map, parameters.parameters.fmMode != 0, streams.err)) {
     job.result.end = *refused;

@@ -86,7 +86,7 @@ TEST(CliDecodeAuto, InputWithoutFaxGetsOneLineAndNoPicture) {
   second.resize(11025);
   test::WriteBytes(f.dir / "second.wav", WaveAt(second, 11025, 1));
   for (const std::string input : {"noise.wav", "apt.wav", "second.wav"}) {
-    const test::CliResult d = f.Run("decode " + input + " --auto --quiet");
+    const test::CliResult d = f.Run("decode " + input + " --auto");
     EXPECT_EQ(d.exitCode, 1) << input << ": " << d.err;
     EXPECT_EQ(d.ErrLines(), 1) << input << ": " << d.err;
     EXPECT_NE(d.err.find("no fax phasing found"), std::string::npos) << input << ": " << d.err;

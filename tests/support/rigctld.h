@@ -10,16 +10,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace tolma::test {
 
 // A loopback port held bound but never listened on, so that a connection
-// to it is refused and no other test can take it meanwhile.
+// to it is refused and no other test can take it meanwhile. A shared one
+// lets a server that reuses addresses (rigctld) listen there all the same.
 class ClosedPort {
  public:
-  ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit ClosedPort(bool shared = false) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    const int on = 1;
+    if (shared) ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -64,12 +68,14 @@ inline bool Answers(int port) {
 class Rigctld {
  public:
   Rigctld() {
-    // The port is free when chosen; another program may take it before
-    // rigctld does, and then the next one is tried.
+    // The port stays reserved while rigctld runs, so that no other test's
+    // server or closed port gets it; should rigctld fail there all the same,
+    // the next one is tried.
     for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
       answered_ = false;
       Stop();
-      port_ = ClosedPort().Port();
+      reservation_ = std::make_unique<ClosedPort>(true);
+      port_ = reservation_->Port();
       const std::string port = std::to_string(port_);
       pid_ = ::fork();
       if (pid_ == 0) {
@@ -86,6 +92,9 @@ class Rigctld {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (pid_ > 0) Alive();
     }
+    // What answers must be this rigctld, not one that another left there.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (pid_ > 0 && !Alive()) pid_ = -1;
   }
   ~Rigctld() { Stop(); }
   Rigctld(const Rigctld&) = delete;
@@ -108,6 +117,7 @@ class Rigctld {
     pid_ = -1;
   }
 
+  std::unique_ptr<ClosedPort> reservation_;
   int port_ = 0;
   pid_t pid_ = -1;
   bool answered_ = false;

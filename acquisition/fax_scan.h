@@ -14,4 +14,9 @@ namespace tolma::acquisition {
 // 44-byte header, as the file run takes it.
 std::optional<int> StartToneIoc(const std::string& path, const config::ParameterSet& parameters);
 
+// Whether the recording holds fax phasing anywhere, as the automatic fax
+// receiver would find it: without, there is nothing it could decode, and
+// decode --auto says so before decoding.
+bool HoldsFaxPhasing(const std::string& path, const config::ParameterSet& parameters);
+
 }  // namespace tolma::acquisition
