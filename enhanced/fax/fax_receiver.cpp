@@ -37,9 +37,10 @@ constexpr double kTrackScore = 0.25;
 // it; as many as this keeps the first lines after the phasing, placed when
 // few picture marks are in, straight with the rest.
 constexpr int kLookahead = 10;
-// The automatic mode places lines later still: a new phasing is taken only
-// once it has lasted kLeastRephasingLines, and the search sees it a finding
-// or two after it began, by when none of it may have been placed.
+// The automatic mode places lines later still, once a chart is under way: a
+// new phasing is taken only once it has lasted kLeastRephasingLines, and the
+// search sees it a finding or two after it began, by when none of it may
+// have been placed.
 constexpr int kAutomaticLookahead = kLookahead + 2 * kLeastRephasingLines;
 // The usual discriminator power of the marks follows slow fading.
 constexpr double kPowerFollow = 0.01;
@@ -258,7 +259,10 @@ void FaxReceiver::Learn(const MarkReading& mark, double weight) {
 }
 
 int FaxReceiver::Lookahead() const {
-  return automatic_ ? kAutomaticLookahead : kLookahead;
+  // The lead grows with the lines placed, so the first of them go as soon
+  // as without the automatic mode and a station sees its picture begin.
+  if (!automatic_) return kLookahead;
+  return static_cast<int>(std::min<int64_t>(kAutomaticLookahead, kLookahead + nextEmit_));
 }
 
 bool FaxReceiver::MeasureLocked(bool end) {
