@@ -54,7 +54,10 @@ std::string DecodeResultJson(const DecodeResult& r) {
   json.Add("firstSyncSample", r.firstSyncSample).Add("clockErrorPpm", r.clockErrorPpm);
   acquisition::AddFaxMode(json, r.fax);
   if (r.values) json.Add("values", *r.values);
-  if (r.track) json.Add("track", *r.track).Add("corners", *r.corners);
+  if (r.track) {
+    json.Add("track", *r.track).Add("corners", *r.corners);
+    json.Add("timeShiftS", r.timeShiftSeconds);
+  }
   return json.Add("end", EndName(r.end)).Add("exitCode", ExitCodeOf(r.end)).Text();
 }
 

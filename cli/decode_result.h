@@ -38,6 +38,9 @@ struct DecodeResult {
   // and the first line's west and east end, then the last line's.
   std::optional<std::vector<std::array<double, 2>>> track;
   std::optional<std::vector<std::array<double, 2>>> corners;
+  // With --tle: how far the minute markers moved the line times (seconds);
+  // none when they did not.
+  std::optional<double> timeShiftSeconds;
   DecodeEnd end = DecodeEnd::EndOfRecording;
 };
 

@@ -12,6 +12,7 @@
 #include "geo/gdal/geotiff_file.h"
 #include "geo/gdal/map_rasters.h"
 #include "geo/map_overlay.h"
+#include "geo/minute_markers.h"
 #include "geo/tle_file.h"
 #include "geo/utc_time.h"
 #include "geo/world_map.h"
@@ -87,14 +88,36 @@ std::optional<DecodeEnd> WriteMap(const std::string& path, const geo::gdal::MapR
   return std::nullopt;
 }
 
+// How far the minute markers move the line times estimated from the
+// recording's start; told in one line either way.
+std::optional<double> MinuteMarkerShift(const picture::RgbPicture& shown,
+                                        const geo::PictureLayout& layout, std::FILE* err) {
+  const geo::MinuteMarkers markers = geo::FindMinuteMarkers(shown, layout);
+  const geo::MinuteShift shift = geo::ShiftToMinuteMarkers(markers, layout);
+  if (shift.seconds) {
+    std::string lines;
+    for (int line : markers.lines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    std::fprintf(err, "tolma-cli: minute markers at line%s %s: the pass moved by %+.2f s\n",
+                 markers.lines.size() == 1 ? "" : "s", lines.c_str(), *shift.seconds);
+  } else {
+    std::fprintf(err, "tolma-cli: %s%s: line times as estimated from the recording's start\n",
+                 shift.contradicted ? "warning: " : "", shift.why.c_str());
+  }
+  return shift.seconds;
+}
+
 std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp& setUp,
                                           const acquisition::Program& program,
                                           const picture::RgbPicture& shown, DecodeResult& result,
                                           std::FILE* err) {
   const double firstSync =
-      setUp.recordingStartUnix + map.timeOffsetSeconds +
+      setUp.recordingStartUnix +
       static_cast<double>(result.firstSyncSample.value_or(0)) / config::kNominalSampleRate;
-  const geo::AptPass pass(setUp.model, acquisition::PassLayout(program, firstSync), map.yawDegrees);
+  geo::PictureLayout layout = acquisition::PassLayout(program, firstSync);
+  result.timeShiftSeconds = MinuteMarkerShift(shown, layout, err);
+  // The user's offset is the last word, after the markers.
+  layout.firstLineUnix += result.timeShiftSeconds.value_or(0) + map.timeOffsetSeconds;
+  const geo::AptPass pass(setUp.model, layout, map.yawDegrees);
   if (!pass.Complete()) {
     std::fprintf(err,
                  "tolma-cli: the orbit cannot be followed through this pass (decayed, or the "

@@ -1,6 +1,7 @@
 #include "cli/synth_command.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -88,6 +89,9 @@ int DrawPass(SynthRequest& r) {
   picture.pixels = geo::LandAndSeaImage(*design.model, *start + r.common.leadSeconds,
                                         r.common.lines, map, kLand, kSea);
   r.common.picture = std::move(picture);
+  // The spacecraft's minute markers fall on whole UTC minutes.
+  const double intoMinute = std::fmod(*start + r.common.leadSeconds, 60.0);
+  r.aptOptions.linesIntoMinute = static_cast<int>(std::lround(intoMinute * 2)) % 120;
   return 0;
 }
 

@@ -30,9 +30,10 @@ void PutSync(int high, int period, std::span<uint8_t> sync) {
 }
 
 // Deep space shows black beside the visible channel and white beside the
-// infrared one; every minute two lines of it turn over as a time marker.
-uint8_t SpaceLevel(bool infrared, int lineIndex) {
-  const bool marker = lineIndex % kLinesPerMinute < kMarkerLines;
+// infrared one; every minute two lines of it turn over as a time marker,
+// the first beginning on the minute.
+uint8_t SpaceLevel(bool infrared, int lineIndex, int linesIntoMinute) {
+  const bool marker = (lineIndex + linesIntoMinute) % kLinesPerMinute < kMarkerLines;
   return infrared != marker ? kHigh : kLow;
 }
 
@@ -48,7 +49,7 @@ uint8_t TelemetryLevel(bool infrared, int lineIndex) {
   return kSharedWedges[(infrared ? kChannelIdB : kChannelIdA) - 1];
 }
 
-void BuildChannel(std::span<const uint8_t> image, bool infrared, int lineIndex,
+void BuildChannel(std::span<const uint8_t> image, bool infrared, int lineIndex, int linesIntoMinute,
                   std::span<uint8_t> channel) {
   if (infrared) {
     PutSync(3, 5, channel.first(kAptSyncWords));
@@ -56,7 +57,7 @@ void BuildChannel(std::span<const uint8_t> image, bool infrared, int lineIndex,
     PutSync(2, 4, channel.first(kAptSyncWords));
   }
   auto space = channel.subspan(kAptSyncWords, kAptSpaceWords);
-  std::fill(space.begin(), space.end(), SpaceLevel(infrared, lineIndex));
+  std::fill(space.begin(), space.end(), SpaceLevel(infrared, lineIndex, linesIntoMinute));
   std::copy(image.begin(), image.end(), channel.begin() + kAptImageAStart);
   auto telemetry = channel.last(kAptTelemetryWords);
   std::fill(telemetry.begin(), telemetry.end(), TelemetryLevel(infrared, lineIndex));
@@ -65,16 +66,17 @@ void BuildChannel(std::span<const uint8_t> image, bool infrared, int lineIndex,
 }  // namespace
 
 void BuildAptLine(std::span<const uint8_t> imageA, std::span<const uint8_t> imageB, int lineIndex,
-                  std::span<uint8_t> line) {
-  BuildChannel(imageA, false, lineIndex, line.first(kAptChannelWords));
-  BuildChannel(imageB, true, lineIndex, line.last(kAptChannelWords));
+                  int linesIntoMinute, std::span<uint8_t> line) {
+  BuildChannel(imageA, false, lineIndex, linesIntoMinute, line.first(kAptChannelWords));
+  BuildChannel(imageB, true, lineIndex, linesIntoMinute, line.last(kAptChannelWords));
 }
 
-GreyPicture BuildAptFrame(const GreyPicture& channelA, const GreyPicture& channelB) {
+GreyPicture BuildAptFrame(const GreyPicture& channelA, const GreyPicture& channelB,
+                          int linesIntoMinute) {
   GreyPicture frame = GreyPicture::Filled(kAptWordsPerLine, channelA.height, 0);
   for (int y = 0; y < frame.height; ++y) {
     std::span<uint8_t> line(&frame.At(0, y), kAptWordsPerLine);
-    BuildAptLine(channelA.Row(y), channelB.Row(y), y, line);
+    BuildAptLine(channelA.Row(y), channelB.Row(y), y, linesIntoMinute, line);
   }
   return frame;
 }

@@ -21,11 +21,13 @@ inline constexpr int kAptImageBStart = kAptChannelWords + kAptImageAStart;
 
 // The full line as grey words: sync A, space A, image A, telemetry A, then the
 // same for channel B. imageA and imageB hold kAptImageWords values each;
-// lineIndex selects the minute markers and the telemetry wedge.
+// lineIndex selects the telemetry wedge and, with linesIntoMinute (the lines
+// of its minute sent before line 0), the minute markers.
 void BuildAptLine(std::span<const uint8_t> imageA, std::span<const uint8_t> imageB, int lineIndex,
-                  std::span<uint8_t> line);
+                  int linesIntoMinute, std::span<uint8_t> line);
 
 // Every line of a transmission from the two channel pictures, 909 wide each.
-GreyPicture BuildAptFrame(const GreyPicture& channelA, const GreyPicture& channelB);
+GreyPicture BuildAptFrame(const GreyPicture& channelA, const GreyPicture& channelB,
+                          int linesIntoMinute);
 
 }  // namespace tolma::synth

@@ -36,7 +36,7 @@ GreyPicture ChannelBContent(const AptOptions& o, const GreyPicture& channelA) {
 Recording SynthesiseApt(const AptOptions& o) {
   const GreyPicture channelA = PictureContent(o, kAptImageWords);
   Recording r;
-  r.truth = BuildAptFrame(channelA, ChannelBContent(o, channelA));
+  r.truth = BuildAptFrame(channelA, ChannelBContent(o, channelA), o.linesIntoMinute);
 
   const double rate = CardRate(o);
   const int64_t lead = RecordingSamples(o.leadSeconds);

@@ -14,6 +14,9 @@ enum class ChannelB { Same, Invert, Pattern };
 struct AptOptions : SignalOptions {
   ChannelB channelB = ChannelB::Same;
   Pattern patternB = Pattern::Ramp;
+  // Lines of its minute sent before the first line: the first minute marker
+  // comes after 120 less these.
+  int linesIntoMinute = 0;
 };
 
 // Leading silence, o.lines APT lines at two lines a second, trailing silence.

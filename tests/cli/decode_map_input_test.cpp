@@ -68,9 +68,10 @@ TEST(DecodeMapInput, RefusedOrbitsAndTimesSayWhyInOneLine) {
     std::filesystem::remove(f.dir / "pass.bmp");
     const CliResult r = f.Run("decode pass.wav --quiet " + c.args);
     EXPECT_EQ(r.exitCode, c.exitCode);
-    // A usage error adds the line pointing to --help.
+    // A usage error adds the line pointing to --help, a decoded pass the
+    // line that tells what its minute markers did.
     const bool usage = r.err.starts_with("tolma-cli decode: ");
-    EXPECT_EQ(r.ErrLines(), usage ? 2 : 1) << r.err;
+    EXPECT_EQ(r.ErrLines(), usage || c.written ? 2 : 1) << r.err;
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.says);
     EXPECT_EQ(std::filesystem::exists(f.dir / "pass.bmp"), c.written);
   }

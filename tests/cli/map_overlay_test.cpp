@@ -11,6 +11,7 @@
 #include "geo/land_mask.h"
 #include "geo/world_map.h"
 #include "tests/cli/cli_run.h"
+#include "tests/cli/map_data.h"
 #include "tests/cli/png_pixels.h"
 #include "tests/geo/noaa19_elements.h"
 
@@ -21,11 +22,6 @@ namespace {
 // Sea, five minutes.
 constexpr const char* kStart = "2016-11-21T03:50:00Z";
 constexpr int kLines = 600;
-
-bool MapDataBuilt() {
-  return std::filesystem::exists(std::filesystem::path(CliPath()).parent_path() / "share" /
-                                 "tolma" / "world-atlas" / "countries-50m.json");
-}
 
 bool IsCoast(const uint8_t* p) {
   return p[0] == 255 && p[1] == 224 && p[2] == 0;
@@ -84,11 +80,7 @@ int BestShift(const RgbPixels& from, const RgbPixels& to) {
 class MapOverlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!MapDataBuilt()) {
-      const char* ci = std::getenv("CI");
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << "the build holds no map data";
-      GTEST_SKIP() << "no map data in the build (npm could not fetch world-atlas)";
-    }
+    TOLMA_NEED_MAP_DATA();
     std::ofstream(folder_.dir / "noaa19.tle") << geo::test::kNoaa19Tle;
     const CliResult synth =
         folder_.Run(std::string("synth apt --tle noaa19.tle --start ") + kStart + " --lines " +
