@@ -11,7 +11,7 @@
 #include "cli/station_chart_maps.h"
 #include "cli/station_options.h"
 #include "cli/usage_error.h"
-#include "platform/hamlib/hamlib_rig.h"
+#include "platform/rig.h"
 
 namespace tolma::cli {
 namespace {
@@ -33,11 +33,11 @@ bool MakeRig(const StationOptions& o, std::unique_ptr<platform::Rig>& rig, std::
   if (!o.rig) return true;
   int model = 0;
   std::string port;
-  if (!platform::hamlib::ParseRigChoice(*o.rig, model, port)) {
+  if (!platform::ParseRigChoice(*o.rig, model, port)) {
     error = "--rig needs MODEL[:PORT], a Hamlib model number and its port, not '" + *o.rig + "'";
     return false;
   }
-  rig = platform::hamlib::HamlibRig::Create(model, port, error);
+  rig = platform::MakeHamlibRig(model, port, error);
   return rig != nullptr;
 }
 

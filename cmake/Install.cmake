@@ -2,6 +2,7 @@
 # that tools/package makes of it.
 
 install(TARGETS tolma-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tolma_map_io tolma_hamlib LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tolma)
 install(FILES tolma.dat fax-schedule.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/tolma)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

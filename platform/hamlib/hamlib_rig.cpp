@@ -5,7 +5,6 @@
 
 #include <hamlib/rig.h>
 
-#include <charconv>
 #include <cmath>
 
 #include "base/numeric.h"
@@ -22,15 +21,6 @@ std::string Failed(const char* step, int code) {
 }
 
 }  // namespace
-
-bool ParseRigChoice(const std::string& text, int& model, std::string& port) {
-  const size_t colon = text.find(':');
-  const std::string number = text.substr(0, colon);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), model);
-  if (error != std::errc() || end != number.data() + number.size() || model <= 0) return false;
-  port = colon == std::string::npos ? "" : text.substr(colon + 1);
-  return true;
-}
 
 std::unique_ptr<HamlibRig> HamlibRig::Create(int model, const std::string& port,
                                              std::string& error) {

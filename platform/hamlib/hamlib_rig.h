@@ -36,8 +36,4 @@ class HamlibRig : public Rig {
   bool open_ = false;
 };
 
-// "1", "2:localhost:4532", "3073:/dev/ttyUSB0": the model, then the port
-// after the first ':'. False when MODEL is not a whole number above 0.
-bool ParseRigChoice(const std::string& text, int& model, std::string& port);
-
 }  // namespace tolma::platform::hamlib

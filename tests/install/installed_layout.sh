@@ -26,6 +26,12 @@ fi
 if [ -e "$build/share/tolma/world-atlas/countries-50m.json" ]; then
   expected+=(usr/share/tolma/world-atlas/countries-50m.json)
 fi
+# The modules, in the library folder of the prefix (lib, lib64 or a
+# multiarch one), where the programs look for them.
+for module in tolma-map-io.so tolma-hamlib.so; do
+  compgen -G "$root/usr/lib*/tolma/$module" > /dev/null ||
+    compgen -G "$root/usr/lib/*/tolma/$module" > /dev/null || fail "$module is not installed"
+done
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done

@@ -74,7 +74,7 @@ TEST(HamlibRig, ModelsAndChoicesThatDoNotExist) {
   for (const Case& c : cases) {
     int model = 0;
     std::string port;
-    EXPECT_EQ(platform::hamlib::ParseRigChoice(c.text, model, port), c.ok) << c.text;
+    EXPECT_EQ(platform::ParseRigChoice(c.text, model, port), c.ok) << c.text;
     if (!c.ok) continue;
     EXPECT_EQ(model, c.model);
     EXPECT_EQ(port, c.port);
