@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "acquisition/pass_on_map.h"
+#include "cli/chart_maps.h"
 #include "geo/apt_pass.h"
 #include "geo/chart_area.h"
-#include "geo/chart_origin.h"
 #include "geo/gdal/geotiff_file.h"
 #include "geo/gdal/map_rasters.h"
 #include "geo/map_overlay.h"
@@ -54,18 +54,6 @@ std::optional<double> RecordingStart(const MapOptions& map, const std::string& i
 
 std::array<double, 2> LatLon(const geo::Geodetic& g) {
   return {g.latitude, g.longitude};
-}
-
-// The map's lines and the graticule; a warning when the map data are missing.
-std::vector<geo::MapLine> OverlayLines(std::FILE* err) {
-  std::error_code error;
-  std::string missing;
-  auto lines =
-      acquisition::MapLinesFor(std::filesystem::read_symlink("/proc/self/exe", error), missing);
-  if (!missing.empty())
-    std::fprintf(err, "tolma-cli: warning: %s: the overlay has the graticule only\n",
-                 missing.c_str());
-  return lines;
 }
 
 std::optional<DecodeEnd> WriteOverlay(const std::string& path, const picture::RgbPicture& overlay,
@@ -156,27 +144,19 @@ std::optional<DecodeEnd> WritePassOutputs(const MapOptions& map, const MapSetUp&
 std::optional<DecodeEnd> WriteChartOutputs(const MapOptions& map,
                                            const picture::RgbPicture& decoded, DecodeResult& result,
                                            std::FILE* err) {
-  // The area is the chart's: the phasing lines the decoder kept say where it begins.
-  const picture::RgbPicture shown = geo::ChartFromOrigin(decoded, geo::FindChartOrigin(decoded));
-  std::string why;
   const geo::ChartAreaResult area = geo::ParseChartArea(*map.chartArea);
-  const auto placement =
-      area.area ? geo::gdal::PlaceChart(*area.area, shown.width, why) : std::nullopt;
-  if (!placement) {
-    std::fprintf(err, "tolma-cli: --chart-area: %s\n",
-                 area.area ? why.c_str() : area.error.c_str());
+  const ChartMapFiles files =
+      area.area ? WriteChartMaps(decoded, *area.area, map.mapOutput, map.overlayOutput, err)
+                : ChartMapFiles{{}, area.error, {}, area.error};
+  result.outputs.insert(result.outputs.end(), files.written.begin(), files.written.end());
+  if (files.refused) {
+    std::fprintf(err, "tolma-cli: --chart-area: %s\n", files.refused->c_str());
     return DecodeEnd::ParametersRefused;
   }
-  if (map.overlayOutput) {
-    picture::RgbPicture overlay = shown;
-    geo::DrawMapLines(overlay, OverlayLines(err),
-                      [&](const geo::MapPoint& p) { return placement->PictureOf(p); });
-    if (auto failed = WriteOverlay(*map.overlayOutput, overlay, result, err)) return failed;
-  }
-  if (map.mapOutput) {
-    if (auto failed =
-            WriteMap(*map.mapOutput, geo::gdal::ChartMapRaster(shown, *placement), result, err))
-      return failed;
+  if (files.failedPath) {
+    std::fprintf(err, "tolma-cli: cannot write %s: %s\n", files.failedPath->c_str(),
+                 files.why.c_str());
+    return DecodeEnd::OutputFailed;
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "acquisition/station/station_checks.h"
 #include "cli/exit_codes.h"
 #include "cli/headless_station.h"
+#include "cli/station_chart_maps.h"
 #include "cli/station_options.h"
 #include "cli/usage_error.h"
 #include "platform/rig.h"
@@ -97,6 +98,7 @@ int RunStation(const std::vector<std::string>& args) {
   }
   acquisition::ScheduledStation station(std::move(schedule), options.outDir, rig.get());
   station.tell = &Tell;
+  station.mapChart = &WriteStationChartMaps;
   station.Attach(program, clock);
   headless.afterBuffer = [&station, &program] { station.Tick(program); };
   if (!headless.Start()) return kExitInput;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "geo/chart_area.h"
+
 namespace tolma::acquisition {
 
 // A picture of a station that runs by a schedule: which chart it is and
@@ -17,6 +19,7 @@ struct ChartPicture {
   int64_t frequencyHz = 0;               // the assigned frequency listened on
   std::optional<int> lpm;                // the schedule's, where it says
   std::optional<int> ioc;
+  std::optional<geo::ChartArea> area;  // the schedule's map area of the chart
 };
 
 }  // namespace tolma::acquisition

@@ -86,6 +86,64 @@ std::optional<std::string> ReadMap(const pugi::xml_node& map, ScheduledChart& ch
   return std::nullopt;
 }
 
+// "65N", "15.5W", "-30": degrees, north and east positive.
+std::optional<double> Coordinate(std::string text, const char* positive, const char* negative) {
+  text = Trimmed(text);
+  double sign = 1;
+  if (!text.empty()) {
+    const char hemisphere =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    if (hemisphere == positive[0] || hemisphere == negative[0]) {
+      sign = hemisphere == negative[0] ? -1 : 1;
+      text = Trimmed(text.substr(0, text.size() - 1));
+      if (text.starts_with('-')) return std::nullopt;
+    }
+  }
+  double degrees = 0;
+  if (!ParseNumberText(text, degrees) || !std::isfinite(degrees)) return std::nullopt;
+  return sign * degrees;
+}
+
+std::string DegreesText(double value) {
+  std::ostringstream s;
+  s.precision(12);
+  s << value;
+  return s.str();
+}
+
+// The chart's place from an Area with corners; none for an Area without
+// them (a name and description only).
+std::optional<std::string> ReadMapArea(const pugi::xml_node& area,
+                                       std::optional<geo::ChartArea>& out) {
+  static constexpr const char* kCorners[4][3] = {
+      {"lat1", "N", "S"}, {"lon1", "E", "W"}, {"lat2", "N", "S"}, {"lon2", "E", "W"}};
+  if (!area.attribute("lat1") && !area.attribute("lat2") && !area.attribute("lon1") &&
+      !area.attribute("lon2"))
+    return std::nullopt;
+  std::string projection = Trimmed(area.attribute("Projection").as_string("mercator"));
+  std::string text = projection + ":";
+  for (const auto& corner : kCorners) {
+    const auto degrees = Coordinate(area.attribute(corner[0]).value(), corner[1], corner[2]);
+    if (!degrees) {
+      return std::string(corner[0]) + "=\"" + area.attribute(corner[0]).value() + "\" is not a " +
+             (corner[1][0] == 'N' ? "latitude" : "longitude");
+    }
+    text += (text.back() == ':' ? "" : ",") + DegreesText(*degrees);
+  }
+  for (const char* extra : {"Lon0", "LatTs", "LatA", "LatB"}) {
+    const pugi::xml_attribute a = area.attribute(extra);
+    if (!a) continue;
+    const auto degrees =
+        Coordinate(a.value(), extra[1] == 'o' ? "E" : "N", extra[1] == 'o' ? "W" : "S");
+    if (!degrees) return std::string(extra) + "=\"" + a.value() + "\" is not in degrees";
+    text += "," + DegreesText(*degrees);
+  }
+  const geo::ChartAreaResult parsed = geo::ParseChartArea(text);
+  if (!parsed.area) return "Projection=\"" + projection + "\": " + parsed.error;
+  out = parsed.area;
+  return std::nullopt;
+}
+
 std::string Listed(const std::vector<std::string>& names) {
   constexpr size_t kShown = 12;
   std::string text;
@@ -113,10 +171,21 @@ std::optional<ScheduleError> ReadStation(const pugi::xml_node& station, const st
                                          FaxSchedule& schedule) {
   schedule.station = station.attribute("Name").value();
   const std::string where = name + ": station " + schedule.station;
-  std::vector<std::pair<std::string, std::string>> areas;
+  struct Area {
+    std::string name;
+    std::string description;
+    std::optional<geo::ChartArea> map;
+  };
+  std::vector<Area> areas;
   for (const pugi::xml_node& a : station.children("Area")) {
-    areas.emplace_back(Trimmed(a.attribute("Name").value()),
-                       Trimmed(a.attribute("Description").value()));
+    Area area{Trimmed(a.attribute("Name").value()), Trimmed(a.attribute("Description").value()),
+              std::nullopt};
+    if (auto e = ReadMapArea(a, area.map)) {
+      return ScheduleError{ScheduleError::Kind::File,
+                           where + ": the Area on line " +
+                               std::to_string(LineAt(text, a.offset_debug())) + ": " + *e};
+    }
+    areas.push_back(std::move(area));
   }
   std::vector<double> all;
   for (const pugi::xml_node& group : station.children("Frequency")) {
@@ -143,8 +212,11 @@ std::optional<ScheduleError> ReadStation(const pugi::xml_node& station, const st
                                  std::to_string(LineAt(text, map.offset_debug())) + ": " + *e};
       }
       const auto area = std::find_if(areas.begin(), areas.end(),
-                                     [&](const auto& a) { return a.first == chart.area; });
-      if (area != areas.end() && !area->second.empty()) chart.area = area->second;
+                                     [&](const Area& a) { return a.name == chart.area; });
+      if (area != areas.end()) {
+        chart.mapArea = area->map;
+        if (!area->description.empty()) chart.area = area->description;
+      }
       chart.frequencyHz = std::llround(heard * 1000);
       schedule.charts.push_back(chart);
     }

@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "geo/chart_area.h"
+
 namespace tolma::acquisition {
 
 // One chart of a station's published schedule, sent every day.
 struct ScheduledChart {
   int minuteOfDay = 0;  // UTC, from Time="HHMM"
   int durationMinutes = 15;
-  std::string contents;     // "SURFACE ANALYSIS"
-  std::string valid;        // the valid time as written ("00", "1200"); empty for none
-  std::string area;         // the Area's description, or its name
+  std::string contents;  // "SURFACE ANALYSIS"
+  std::string valid;     // the valid time as written ("00", "1200"); empty for none
+  std::string area;      // the Area's description, or its name
+  // Where the Area gives its corners: the chart's place on the Earth.
+  std::optional<geo::ChartArea> mapArea;
   int64_t frequencyHz = 0;  // the assigned frequency the chart is heard on
   // Our own additions to the format; without them the decoder's mode decides.
   std::optional<int> lpm;
@@ -42,11 +46,17 @@ struct ScheduleError {
 //       <Map Time="0430" Contents="..." Valid="00" Area="1" Duration="20"
 //            Lpm="120" Ioc="576"/>
 //     </Frequency>
-//     <Area Name="1" Description="..." lat1="..." lat2="..." lon1="..." lon2="..."/>
+//     <Area Name="1" Description="..." lat1="65N" lat2="15N" lon1="95W" lon2="15W"
+//           Projection="mercator"/>
 //   </Station></OCPNWeatherFaxSchedules>
 // Each chart is heard on the first frequency of its group, or on
 // `frequencyKhz` in the groups that list it (groups without it are left out).
-// Other stations are not looked at.
+// An Area's lat1/lon1 is the chart's top left corner, lat2/lon2 its bottom
+// right (degrees with N/S/E/W, or signed). Projection is our own addition:
+// "mercator" (the default, as most such charts are), "polar-stereographic"
+// with Lon0 (the meridian straight down the chart) and LatTs (true scale,
+// default 60), or "lambert" with Lon0, LatA and LatB (the standard
+// parallels). Other stations are not looked at.
 std::optional<ScheduleError> ReadFaxSchedule(const std::string& path, const std::string& station,
                                              std::optional<double> frequencyKhz,
                                              FaxSchedule& schedule);

@@ -5,6 +5,7 @@
 
 #include "acquisition/signal_found.h"
 #include "acquisition/station/chart_outputs.h"
+#include "acquisition/station/chart_station.h"
 #include "acquisition/station/station_log.h"
 #include "acquisition/station/station_report.h"
 #include "acquisition/station/station_words.h"
@@ -80,6 +81,8 @@ void SaveChart(Program& program, bool keep, const std::string& base, StationEven
   if (!program.picture.HasRows() || !keep) return;
   if (const int error = SaveChartPng(program, event, base); error != 0) {
     event.failures.push_back({base + ".png", error});
+  } else if (!IsRejection(event.record.end) && program.chartStation != nullptr) {
+    program.chartStation->MapChart(program, base, event);
   }
 }
 

@@ -82,6 +82,7 @@ ChartPicture ScheduledStation::PictureStarting() {
   c.frequencyHz = chart.frequencyHz;
   c.lpm = chart.lpm;
   c.ioc = chart.ioc;
+  c.area = chart.mapArea;
   c.stem = ChartStem(outDir_, claimed_->start, c.station, c.chart);
   return c;
 }
@@ -92,6 +93,12 @@ void ScheduledStation::PictureEnded(Program& program) {
   }
   claimed_.reset();
   RewriteGallery();
+}
+
+void ScheduledStation::MapChart(const Program& program, const std::string& base,
+                                StationEvent& event) {
+  const ChartPicture& chart = *program.run.record.chart;
+  if (mapChart && chart.area) mapChart(program.picture, *chart.area, base, event);
 }
 
 void ScheduledStation::Tick(Program& program) {

@@ -10,6 +10,7 @@
 #include "acquisition/program.h"
 #include "acquisition/station/chart_slots.h"
 #include "acquisition/station/fax_schedule.h"
+#include "acquisition/station/station_log.h"
 #include "platform/rig.h"
 
 namespace tolma::acquisition {
@@ -33,6 +34,7 @@ class ScheduledStation : public ChartStation {
   ChartPicture PictureStarting() override;
   std::string Folder() const override { return outDir_; }
   void PictureEnded(Program& program) override;
+  void MapChart(const Program& program, const std::string& base, StationEvent& event) override;
 
   // After every buffer: opens the slots whose time has come (tuning and
   // setting the mode, once no picture is being decoded) and closes those that
@@ -46,6 +48,13 @@ class ScheduledStation : public ChartStation {
 
   // Where the station tells what it did besides its log (tolma-cli: stderr).
   std::function<void(const std::string&)> tell = [](const std::string&) {};
+
+  // Writes a chart placed on its area beside its PNG (base + ".tif" with its
+  // world file, base + "-map.png" with the coastlines): the map libraries
+  // are the program's, not the station's. None: charts are not mapped.
+  std::function<void(const picture::PictureStore& chart, const geo::ChartArea& area,
+                     const std::string& base, StationEvent& event)>
+      mapChart;
 
  private:
   struct Open {

@@ -15,6 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A chart's copy with the coastlines drawn on, and its GeoTIFF.
+constexpr std::string_view kMapEnding = "-map.png";
+constexpr std::string_view kGeoTiffEnding = ".tif";
+
 constexpr const char* kStyle = R"(
 body{font-family:sans-serif;margin:1em;background:#f4f4f0;color:#222}
 h1{font-size:1.4em}h2{font-size:1.1em;margin-top:1.5em}
@@ -107,7 +111,10 @@ std::string ChartCard(const GalleryChart& c) {
   }
   html += "<div class=\"title\"><a href=\"" + link + "\">" + Escaped(c.title) + "</a></div>";
   html += "<div class=\"meta\"><time>" + Escaped(c.created) + "</time><br>" + Escaped(c.source) +
-          "<br>" + Escaped(c.comment) + "</div></div>\n";
+          "<br>" + Escaped(c.comment);
+  if (!c.map.empty()) html += "<br><a href=\"" + Link(c.map) + "\">on the map</a>";
+  if (!c.geoTiff.empty()) html += " <a href=\"" + Link(c.geoTiff) + "\">GeoTIFF</a>";
+  html += "</div></div>\n";
   return html;
 }
 
@@ -118,7 +125,8 @@ std::vector<GalleryChart> ChartsIn(const std::string& dir, size_t most) {
   std::error_code error;
   for (const fs::directory_entry& e : fs::directory_iterator(dir, error)) {
     const std::string name = e.path().filename().string();
-    if (e.path().extension() == ".png" && StartsWithDate(name)) names.push_back(name);
+    if (e.path().extension() == ".png" && StartsWithDate(name) && !name.ends_with(kMapEnding))
+      names.push_back(name);
   }
   // The names begin with the chart's time: the newest sort last.
   std::sort(names.rbegin(), names.rend());
@@ -127,7 +135,7 @@ std::vector<GalleryChart> ChartsIn(const std::string& dir, size_t most) {
     if (charts.size() >= most) break;
     std::vector<picture::PngText> text;
     if (picture::ReadPngText((fs::path(dir) / name).string(), text)) continue;
-    GalleryChart c{name, {}, {}, {}, {}, {}};
+    GalleryChart c{name, {}, {}, {}, {}, {}, {}, {}};
     for (const picture::PngText& t : text) {
       if (t.keyword == "Title") c.title = t.text;
       if (t.keyword == "Source") c.source = t.text;
@@ -136,6 +144,11 @@ std::vector<GalleryChart> ChartsIn(const std::string& dir, size_t most) {
     }
     if (c.title.empty()) continue;
     if (fs::exists(fs::path(dir) / "thumbs" / name, error)) c.thumb = "thumbs/" + name;
+    const std::string stem = name.substr(0, name.size() - 4);
+    if (fs::exists(fs::path(dir) / (stem + std::string(kMapEnding)), error))
+      c.map = stem + std::string(kMapEnding);
+    if (fs::exists(fs::path(dir) / (stem + std::string(kGeoTiffEnding)), error))
+      c.geoTiff = stem + std::string(kGeoTiffEnding);
     charts.push_back(c);
   }
   return charts;

@@ -18,6 +18,8 @@ struct GalleryChart {
   std::string source;
   std::string created;
   std::string comment;
+  std::string map;      // the chart with the coastlines drawn on; empty when none
+  std::string geoTiff;  // the chart placed on the map
 };
 
 // The charts of the station's folder (PNG files whose name starts with a

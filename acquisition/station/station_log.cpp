@@ -39,6 +39,7 @@ std::string StationEventLine(const StationEvent& event) {
   const StationRecord& r = event.record;
   std::vector<std::string> outputs;
   if (event.png) outputs.push_back(*event.png);
+  outputs.insert(outputs.end(), event.maps.begin(), event.maps.end());
   if (event.bitmap) outputs.push_back(*event.bitmap);
   if (event.wave) outputs.push_back(*event.wave);
   JsonObject json;

@@ -31,6 +31,7 @@ struct StationEvent {
   // A chart's (a station by a schedule): its PNG, and its lines a minute
   // and index of cooperation as decoded.
   std::optional<std::string> png{};
+  std::vector<std::string> maps{};  // the chart placed on its area
   std::optional<int> lpm{};
   std::optional<int> ioc{};
   bool utc = false;  // the times are UTC

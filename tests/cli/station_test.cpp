@@ -4,7 +4,12 @@
 // rendered by a browser; and every bad start refused before anything runs.
 #include <gtest/gtest.h>
 
+#include <gdal.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,36 @@ std::string ChromiumDom(const test::CliFolder& f, const std::string& page,
   return {bytes.begin(), bytes.end()};
 }
 
+// Area 1 of the schedule, Mercator 70N 60W to 30N 40E: the GeoTIFF's
+// transform puts the chart's top left pixel on the area's top left corner
+// and its width on the area's, in square pixels; its world file is beside it.
+void ExpectPlacedOnTheNorthAtlantic(const std::filesystem::path& tif, uint32_t width) {
+  SCOPED_TRACE(tif.string());
+  GDALAllRegister();
+  const GDALDatasetH map = GDALOpen(tif.c_str(), GA_ReadOnly);
+  ASSERT_NE(map, nullptr);
+  double t[6] = {};
+  ASSERT_EQ(GDALGetGeoTransform(map, t), CE_None);
+  EXPECT_EQ(static_cast<uint32_t>(GDALGetRasterXSize(map)), width);
+  GDALClose(map);
+  // WGS-84's ellipsoidal Mercator.
+  constexpr double kA = 6378137, kE = 0.0818191908426215;
+  const auto x = [](double lon) { return kA * lon * std::numbers::pi / 180; };
+  const auto y = [](double lat) {
+    const double phi = lat * std::numbers::pi / 180, s = kE * std::sin(phi);
+    return kA *
+           std::log(std::tan(std::numbers::pi / 4 + phi / 2) * std::pow((1 - s) / (1 + s), kE / 2));
+  };
+  EXPECT_NEAR(t[0], x(-60), 1);
+  EXPECT_NEAR(t[3], y(70), 1);
+  EXPECT_NEAR(t[1], (x(40) - x(-60)) / width, 1e-6 * t[1]);
+  EXPECT_NEAR(t[5], -t[1], 1e-9 * t[1]);
+  EXPECT_EQ(t[2], 0);
+  EXPECT_EQ(t[4], 0);
+  std::filesystem::path world = tif;
+  EXPECT_TRUE(std::filesystem::exists(world.replace_extension(".tfw")));
+}
+
 class CliScheduledStation : public ::testing::Test {
  protected:
   void SetUp() override { test::WriteBytes(schedule, {kSchedule, kSchedule + strlen(kSchedule)}); }
@@ -180,25 +215,30 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
     const char* mode;  // in the log, and in the Comment
     const char* comment;
     uint32_t width;
+    bool mapped;  // its slot's area places it
   };
   const Chart charts[] = {
       {"20270104-0600Z-Pinneberg-DDH-SURFACE-ANALYSIS-00Z",
        R"("chart":"SURFACE ANALYSIS 00Z","scheduled":"2027-01-04T06:00:00Z")",
-       "SURFACE ANALYSIS 00Z", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810},
+       "SURFACE ANALYSIS 00Z", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810, true},
       {"20270104-0605Z-Pinneberg-DDH-SEA-STATE-00Z",
        R"("chart":"SEA STATE 00Z","scheduled":"2027-01-04T06:05:00Z")", "SEA STATE 00Z",
-       R"("lpm":60,"ioc":288)", "fax 60 LPM IOC 288", 905},
+       R"("lpm":60,"ioc":288)", "fax 60 LPM IOC 288", 905, true},
       {"20270104-0614Z-Pinneberg-DDH-WIND-WAVE-FORECAST-12Z",
        R"("chart":"WIND/WAVE FORECAST 12Z","scheduled":"2027-01-04T06:14:00Z")",
-       "WIND/WAVE FORECAST 12Z", R"("lpm":120,"ioc":288)", "fax 120 LPM IOC 288", 905},
+       "WIND/WAVE FORECAST 12Z", R"("lpm":120,"ioc":288)", "fax 120 LPM IOC 288", 905, true},
       {"20270104-0622Z-Pinneberg-DDH-UNSCHEDULED", R"("chart":null,"scheduled":null)",
-       "unscheduled", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810},
+       "unscheduled", R"("lpm":120,"ioc":576)", "fax 120 LPM IOC 576", 1810, false},
   };
   for (size_t i = 0; i < std::size(charts); ++i) {
     SCOPED_TRACE(charts[i].file);
     const std::string& line = pictures[i];
-    EXPECT_TRUE(Has(line, std::string(R"("outputs":["out/)") + charts[i].file + R"(.png"])"))
+    const std::string out = std::string("out/") + charts[i].file;
+    EXPECT_TRUE(Has(line, R"("outputs":[")" + out + ".png\"" +
+                              (charts[i].mapped ? ",\"" + out + "-map.png\",\"" + out + ".tif\"]"
+                                                : std::string("]"))))
         << line;
+    if (charts[i].mapped) ExpectPlacedOnTheNorthAtlantic(f.dir / (out + ".tif"), charts[i].width);
     EXPECT_TRUE(Has(line, charts[i].chart)) << line;
     EXPECT_TRUE(Has(line, std::string(R"("frequencyHz":3855000,)") + charts[i].mode)) << line;
     EXPECT_TRUE(Has(line, R"("end":"stop-tone")")) << line;
@@ -259,6 +299,12 @@ TEST_F(CliScheduledStation, AReplayedMorningNamesTagsAndShowsEveryChartAndMisses
         dom, std::string("<a href=\"") + c.file + ".png\"><img src=\"thumbs/" + c.file + ".png\""))
         << c.file << "\n"
         << dom;
+    // A placed chart links its map copies; they have no card of their own.
+    EXPECT_EQ(Has(dom, std::string("<a href=\"") + c.file + "-map.png\">on the map</a> <a href=\"" +
+                           c.file + ".tif\">GeoTIFF</a>"),
+              c.mapped)
+        << c.file;
+    EXPECT_FALSE(Has(dom, std::string("<img src=\"thumbs/") + c.file + "-map.png")) << c.file;
   }
   EXPECT_TRUE(Has(dom, "<tr class=\"missed\"><td>0610Z</td><td>ICE CHART</td>")) << dom;
   EXPECT_TRUE(Has(dom, "<tr class=\"next\"><td>1200Z</td>")) << dom;

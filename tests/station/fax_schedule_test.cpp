@@ -141,6 +141,82 @@ TEST(FaxSchedule, MalformedFilesAndEntriesAreRefusedWithWhereTheyAre) {
   }
 }
 
+// The Area's corners place the chart: Mercator unless the Area says
+// otherwise, with what each projection needs.
+TEST(FaxSchedule, AreasWithCornersGiveTheChartsPlaceInTheirProjection) {
+  const auto schedule = [](const std::string& area) {
+    return "<OCPNWeatherFaxSchedules><Station Name=\"S\"><Frequency khz=\"3855\">"
+           "<Map Time=\"0930\" Contents=\"A\" Area=\"1\"/></Frequency><Area Name=\"1\" " +
+           area + "/></Station></OCPNWeatherFaxSchedules>";
+  };
+  struct Case {
+    const char* area;
+    std::string projection;  // empty: no place
+    double top, left, bottom, right;
+  };
+  const Case cases[] = {
+      {R"(Description="West Atlantic" lat1="65N" lat2="15N" lon1="95W" lon2="15W")",
+       "+proj=merc +lon_0=0 +datum=WGS84 +units=m +no_defs", 65, -95, 15, -15},
+      {R"(lat1=" 65.5 " lat2="-10" lon1="-95.25" lon2="15.5e" Projection="mercator")",
+       "+proj=merc +lon_0=0 +datum=WGS84 +units=m +no_defs", 65.5, -95.25, -10, 15.5},
+      {R"(lat1="55N" lat2="20N" lon1="75W" lon2="5E" Projection="polar-stereographic" Lon0="30W")",
+       "+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-30 +datum=WGS84 +units=m +no_defs", 55, -75, 20,
+       5},
+      {R"(lat1="50N" lat2="20N" lon1="130W" lon2="60W" Projection="lambert" Lon0="-95")"
+       R"( LatA="25" LatB="45")",
+       "+proj=lcc +lat_1=25 +lat_2=45 +lat_0=35 +lon_0=-95 +datum=WGS84 +units=m +no_defs", 50,
+       -130, 20, -60},
+      {R"(Description="Baltic")", "", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    FaxSchedule s;
+    const auto error = ParseFaxSchedule(schedule(c.area), "s.xml", "S", std::nullopt, s);
+    ASSERT_FALSE(error) << error->text;
+    const auto& area = s.charts.at(0).mapArea;
+    ASSERT_EQ(area.has_value(), !c.projection.empty());
+    if (!area) continue;
+    EXPECT_EQ(area->projection, c.projection);
+    EXPECT_EQ(area->topLatitude, c.top);
+    EXPECT_EQ(area->leftLongitude, c.left);
+    EXPECT_EQ(area->bottomLatitude, c.bottom);
+    EXPECT_EQ(area->rightLongitude, c.right);
+  }
+}
+
+TEST(FaxSchedule, AreasThatPlaceNothingAreRefusedWithWhereTheyAre) {
+  struct Case {
+    const char* area;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"(lat1="65N" lat2="15N" lon1="95W")", "lon2=\"\" is not a longitude"},
+      {R"(lat1="65E" lat2="15N" lon1="95W" lon2="15W")", "lat1=\"65E\" is not a latitude"},
+      {R"(lat1="-65N" lat2="15N" lon1="95W" lon2="15W")", "lat1=\"-65N\" is not a latitude"},
+      {R"(lat1="95N" lat2="15N" lon1="95W" lon2="15W")",
+       "Projection=\"mercator\": a corner is not on the Earth"},
+      {R"(lat1="65N" lat2="15N" lon1="95W" lon2="15W" Projection="gnomonic")",
+       "Projection=\"gnomonic\": 'gnomonic' is not a projection (mercator, polar-stereographic, "
+       "lambert)"},
+      {R"(lat1="65N" lat2="15N" lon1="95W" lon2="15W" Projection="lambert" Lon0="-95")",
+       "Projection=\"lambert\": lambert needs LAT1,LON1,LAT2,LON2,LON0,LAT_A,LAT_B"},
+      {R"(lat1="65N" lat2="15N" lon1="95W" lon2="15W" Projection="polar-stereographic" Lon0="x")",
+       "Lon0=\"x\" is not in degrees"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    const std::string text =
+        "<OCPNWeatherFaxSchedules><Station Name=\"S\">\n<Frequency khz=\"3855\">"
+        "<Map Time=\"0930\" Contents=\"A\"/></Frequency>\n<Area Name=\"1\" " +
+        std::string(c.area) + "/></Station></OCPNWeatherFaxSchedules>";
+    FaxSchedule s;
+    const auto error = ParseFaxSchedule(text, "s.xml", "S", std::nullopt, s);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ScheduleError::Kind::File);
+    EXPECT_EQ(error->text, std::string("s.xml: station S: the Area on line 3: ") + c.error);
+  }
+}
+
 TEST(FaxSchedule, AFileThatCannotBeReadSaysWhy) {
   FaxSchedule s;
   const auto missing = acquisition::ReadFaxSchedule("/no/such/schedule.xml", "S", {}, s);
