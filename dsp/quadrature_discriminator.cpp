@@ -92,8 +92,8 @@ std::complex<float> FoldedDot(const float* re, const float* im, const float* w, 
 }  // namespace
 
 QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
-    const QuadratureDiscriminatorSpec& spec) {
-  const auto [centreHz, halfBandwidthHz, smoothingHz, sampleRate, decimation] = spec;
+    const QuadratureDiscriminatorParams& params) {
+  const auto [centreHz, halfBandwidthHz, smoothingHz, sampleRate, decimation] = params;
   if (!(sampleRate > 0) || decimation < 1 || !std::isfinite(centreHz))
     throw std::invalid_argument("DesignQuadratureDiscriminator: sample rate " +
                                 std::to_string(sampleRate) + " Hz, decimation " +

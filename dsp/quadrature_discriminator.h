@@ -20,7 +20,7 @@ struct QuadratureDiscriminatorDesign {
 
 // What a discriminator is asked for: tones within halfBandwidthHz of
 // centreHz whose frequency changes no faster than smoothingHz.
-struct QuadratureDiscriminatorSpec {
+struct QuadratureDiscriminatorParams {
   double centreHz = 0;
   double halfBandwidthHz = 0;  // in (0, sampleRate / 2 / decimation]
   double smoothingHz = 0;      // in (0, sampleRate / 2 / decimation]
@@ -28,9 +28,9 @@ struct QuadratureDiscriminatorSpec {
   int decimation = 1;          // input samples per output, >= 1
 };
 
-// std::invalid_argument for a spec outside those ranges.
+// std::invalid_argument for parameters outside those ranges.
 QuadratureDiscriminatorDesign DesignQuadratureDiscriminator(
-    const QuadratureDiscriminatorSpec& spec);
+    const QuadratureDiscriminatorParams& params);
 
 // Real samples in, instantaneous frequency out: the input is mixed down to
 // complex baseband at the centre, low-passed to the channel and decimated;

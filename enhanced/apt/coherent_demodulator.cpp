@@ -8,8 +8,8 @@
 
 namespace tolma::enhanced::apt {
 
-CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorSpec& spec) {
-  const auto [subcarrierHz, sampleRate, videoHz, lowPassTaps, carrierSeconds] = spec;
+CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorParams& params) {
+  const auto [subcarrierHz, sampleRate, videoHz, lowPassTaps, carrierSeconds] = params;
   const int hz = static_cast<int>(subcarrierHz);
   if (sampleRate <= 0 || hz <= 0 || hz != subcarrierHz || 2 * hz >= sampleRate)
     throw std::invalid_argument("DesignCoherentDemodulator: subcarrier " +

@@ -15,7 +15,7 @@ struct CoherentDemodulatorDesign {
 };
 
 // What the demodulator is asked for.
-struct CoherentDemodulatorSpec {
+struct CoherentDemodulatorParams {
   double subcarrierHz = 0;    // a whole number of hertz below sampleRate / 2
   int sampleRate = 0;         // Hz; integer rates, 11025 gives a mixer of 147 samples
   double videoHz = 0;         // the video low pass's -6 dB point
@@ -24,7 +24,7 @@ struct CoherentDemodulatorSpec {
 };
 
 // std::invalid_argument for a subcarrier or low pass that cannot be built.
-CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorSpec& spec);
+CoherentDemodulatorDesign DesignCoherentDemodulator(const CoherentDemodulatorParams& params);
 
 // The subcarrier mixed to baseband, projected on the carrier's own phase,
 // measured as the mean of the mixed samples over a span centred on each

@@ -17,14 +17,14 @@ namespace {
 
 constexpr double kRate = 11025;
 
-constexpr QuadratureDiscriminatorSpec kFaxSpec{.centreHz = 1900,
-                                               .halfBandwidthHz = 1200,
-                                               .smoothingHz = 1200,
-                                               .sampleRate = kRate,
-                                               .decimation = 2};
+constexpr QuadratureDiscriminatorParams kFaxParams{.centreHz = 1900,
+                                                   .halfBandwidthHz = 1200,
+                                                   .smoothingHz = 1200,
+                                                   .sampleRate = kRate,
+                                                   .decimation = 2};
 
 QuadratureDiscriminator FaxDiscriminator() {
-  return QuadratureDiscriminator(DesignQuadratureDiscriminator(kFaxSpec));
+  return QuadratureDiscriminator(DesignQuadratureDiscriminator(kFaxParams));
 }
 
 // A tone that steps from one frequency to another at sample `step`, phase continuous.
@@ -187,21 +187,21 @@ TEST(QuadratureDiscriminator, BlockSplitAndResetChangeNothing) {
 }
 
 TEST(QuadratureDiscriminator, RefusesDesignsThatCannotBeBuilt) {
-  using Spec = QuadratureDiscriminatorSpec;
-  const std::function<void(Spec&)> faults[] = {
-      [](Spec& s) { s.halfBandwidthHz = 0; }, [](Spec& s) { s.halfBandwidthHz = 3000; },
-      [](Spec& s) { s.decimation = 0; },      [](Spec& s) { s.smoothingHz = -1; },
-      [](Spec& s) { s.centreHz = NAN; },      [](Spec& s) { s.sampleRate = 0; },
+  using Params = QuadratureDiscriminatorParams;
+  const std::function<void(Params&)> faults[] = {
+      [](Params& p) { p.halfBandwidthHz = 0; }, [](Params& p) { p.halfBandwidthHz = 3000; },
+      [](Params& p) { p.decimation = 0; },      [](Params& p) { p.smoothingHz = -1; },
+      [](Params& p) { p.centreHz = NAN; },      [](Params& p) { p.sampleRate = 0; },
   };
   for (size_t i = 0; i < std::size(faults); ++i) {
-    Spec spec = kFaxSpec;
-    faults[i](spec);
-    EXPECT_THROW(DesignQuadratureDiscriminator(spec), std::invalid_argument) << "fault " << i;
+    Params params = kFaxParams;
+    faults[i](params);
+    EXPECT_THROW(DesignQuadratureDiscriminator(params), std::invalid_argument) << "fault " << i;
   }
   // The channel is folded on its middle tap.
   for (const std::vector<float>& taps :
        {std::vector<float>{0.5f, 0.5f}, std::vector<float>{0.2f, 0.5f, 0.3f}}) {
-    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator(kFaxSpec);
+    QuadratureDiscriminatorDesign d = DesignQuadratureDiscriminator(kFaxParams);
     d.channelTaps = taps;
     EXPECT_THROW(QuadratureDiscriminator{d}, std::invalid_argument);
   }
