@@ -148,15 +148,19 @@ void FaxReceiver::WatchPhasing() {
   nextFind_ = history_.Count() + findEvery_;
   if (!Confirmed(phasingSearch_.Find())) return;
   const std::optional<PhasingFound> found = lastFound_;
+  const PhasingLines lines = FirstPhasingLine(*found);
+  // Too short so far: the next finding may confirm it with more lines.
+  if (lines.count < kLeastRephasingLines) return;
   rephasing_ = found;
-  endLine_ = std::min(endLine_, std::max(nextEmit_, FirstPhasingLine(*found)));
+  endLine_ = std::min(endLine_, std::max(nextEmit_, lines.first));
 }
 
-int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
+FaxReceiver::PhasingLines FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
   // Back from the pulse the search found, as long as the lines are phasing.
   const MarkShape shape = MarkShapeFor(found.period, found.polarity);
   const double slack = std::max(kNarrowestWindow, kWindowShare * found.period);
   double first = found.pulseStart;
+  int count = 1;
   for (double pulse = found.pulseStart - found.period;; pulse -= found.period) {
     const int64_t from = static_cast<int64_t>(std::floor(pulse - slack));
     const int64_t to = static_cast<int64_t>(std::ceil(pulse + slack));
@@ -165,12 +169,14 @@ int64_t FaxReceiver::FirstPhasingLine(const PhasingFound& found) const {
     const MarkReading mark = FindMark(history_, shape, from, to);
     if (!mark.phasing) break;
     first = mark.position;
+    ++count;
   }
   // White pulses on black end their phasing lines: the black before the
   // first pulse is phasing too.
   const double lineStart = found.polarity < 0 ? first + shape.pulse - shape.line : first;
   // The chart's last line is the one that begins before the phasing does.
-  return static_cast<int64_t>(std::floor((lineStart - clock_.StartOf(0)) / clock_.Period()));
+  return {static_cast<int64_t>(std::floor((lineStart - clock_.StartOf(0)) / clock_.Period())),
+          count};
 }
 
 }  // namespace tolma::enhanced::fax

@@ -37,6 +37,11 @@ constexpr double kTrackScore = 0.25;
 // it; as many as this keeps the first lines after the phasing, placed when
 // few picture marks are in, straight with the rest.
 constexpr int kLookahead = 10;
+// The automatic mode places lines later still, once a chart is under way: a
+// new phasing is taken only once it has lasted kLeastRephasingLines, and the
+// search sees it a finding or two after it began, by when none of it may
+// have been placed.
+constexpr int kAutomaticLookahead = kLookahead + 2 * kLeastRephasingLines;
 // The usual discriminator power of the marks follows slow fading.
 constexpr double kPowerFollow = 0.01;
 // The stop tone alternates black and white at this rate; lines in a row
@@ -113,7 +118,8 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
   const double heldLine = automatic_
                               ? std::max(nominalPeriod_, kSlowestLineSeconds * rate / kDecimation)
                               : nominalPeriod_;
-  history_.Reset(static_cast<int64_t>(std::ceil(kHistoryLines * heldLine)));
+  const int heldLines = kHistoryLines + (automatic_ ? kAutomaticLookahead - kLookahead : 0);
+  history_.Reset(static_cast<int64_t>(std::ceil(heldLines * heldLine)));
   if (automatic_) {
     const double levelRate = rate / kDecimation;
     phasingSearch_.Reset(levelRate);
@@ -252,8 +258,15 @@ void FaxReceiver::Learn(const MarkReading& mark, double weight) {
   readingWeight_ = kKeep * readingWeight_ + weight;
 }
 
+int FaxReceiver::Lookahead() const {
+  // The lead grows with the lines placed, so the first of them go as soon
+  // as without the automatic mode and a station sees its picture begin.
+  if (!automatic_) return kLookahead;
+  return static_cast<int>(std::min<int64_t>(kAutomaticLookahead, kLookahead + nextEmit_));
+}
+
 bool FaxReceiver::MeasureLocked(bool end) {
-  if (nextMeasure_ > nextEmit_ + kLookahead) return false;
+  if (nextMeasure_ > nextEmit_ + Lookahead()) return false;
   const double expected = clock_.StartOf(nextMeasure_) - lineStartShift_;
   const int64_t from = static_cast<int64_t>(std::floor(expected - window_));
   const int64_t to = static_cast<int64_t>(std::ceil(expected + window_));
@@ -309,7 +322,10 @@ bool FaxReceiver::EmitLine(LineSink& sink, bool end) {
     stage_ = Stage::Finished;
     return false;
   }
-  if (!end && nextMeasure_ <= nextEmit_ + kLookahead) return false;
+  // Once the automatic mode has measured up to where the chart ends, what
+  // it waited for has been seen: the last lines go at once.
+  const bool endSeen = automatic_ && nextMeasure_ >= endLine_;
+  if (!end && !endSeen && nextMeasure_ <= nextEmit_ + Lookahead()) return false;
   const double start = clock_.StartOf(nextEmit_);
   const double period = clock_.Period();
   const double finish = start + period;

@@ -65,7 +65,15 @@ class FaxReceiver final : public Receiver {
   // A new phasing in the picture: where it began ends the chart.
   void WatchPhasing();
   void CountMarkedLine(bool marked);
-  int64_t FirstPhasingLine(const PhasingFound& found) const;
+  // The picture line a new phasing began at, and how many phasing lines in
+  // a row lead up to the pulse the search found.
+  struct PhasingLines {
+    int64_t first = 0;
+    int count = 0;
+  };
+  PhasingLines FirstPhasingLine(const PhasingFound& found) const;
+  // Lines measured ahead of the line placed.
+  int Lookahead() const;
   bool Follow();
   void FollowMarks(int64_t line, const MarkReading& mark, bool marked);
   void FollowPhasing(int64_t line, const MarkReading& mark, bool weak);

@@ -32,4 +32,10 @@ inline constexpr double kTrustedPower = 0.5;
 // history can wait for.
 inline constexpr int kUndecidedLines = 8;
 
+// A new chart's phasing in the picture: this many lines in a row, each of
+// one level with its pulse where the line before had it. Stations send half
+// a minute of it; a chart's margins, frames or uniform rows that fold into
+// something like a pulse for a few lines are no new chart.
+inline constexpr int kLeastRephasingLines = 12;
+
 }  // namespace tolma::enhanced::fax

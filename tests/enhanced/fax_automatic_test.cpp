@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enhanced/fax/fax_receiver.h"
+#include "support/alike_lines.h"
 #include "support/receiver_run.h"
 #include "synth/wefax_signal.h"
 
@@ -119,31 +120,51 @@ TEST(FaxAutomatic, FindsModePolarityTuningAndClockOfEveryBroadcast) {
 TEST(FaxAutomatic, ANewPhasingInThePictureBeginsTheNextChartAfterTheLastLine) {
   // A chart cut off without its stop tone, and the next chart's phasing
   // straight after it, at another place in the line.
+  for (int lpm : {60, 120, 240}) {
+    SCOPED_TRACE(std::to_string(lpm) + " LPM");
+    AutoCase c{lpm, 576, synth::WefaxPhasing::Wmo, synth::WefaxLineMark::None};
+    synth::WefaxOptions first = Broadcast(c, 70);
+    first.stopSeconds = 0;
+    first.tailSeconds = 0;
+    synth::WefaxOptions second = Broadcast(c, 71);
+    second.startSeconds = 0;
+    second.leadSeconds = 0.13 * 120 / lpm;
+    second.hf = {};
+    first.hf = {};
+    const synth::Recording a = synth::SynthesiseWefax(first);
+    const synth::Recording b = synth::SynthesiseWefax(second);
+    synth::Recording both = a;
+    both.samples.insert(both.samples.end(), b.samples.begin(), b.samples.end());
+    const Decoded d = DecodeAutomatic(both, c.ioc);
+    EXPECT_TRUE(d.status.newChart);
+    ExpectForwardOnly(d.lines, a.samplesPerLine, "two charts");
+    ASSERT_NEAR(static_cast<double>(d.lines.starts.size()), 2 * kLines, 2);
+    // The second chart's lines start where its picture does, none of its
+    // phasing placed.
+    const double secondStart = static_cast<double>(a.samples.size()) + b.pictureStart;
+    const auto it = std::find_if(d.lines.starts.begin(), d.lines.starts.end(), [&](int64_t s) {
+      return s > a.pictureStart + kLines * a.samplesPerLine;
+    });
+    ASSERT_NE(it, d.lines.starts.end());
+    EXPECT_NEAR(static_cast<double>(*it), secondStart, 0.01 * a.samplesPerLine);
+  }
+}
+
+// A chart's lines alike for a while are no new chart's phasing.
+TEST(FaxAutomatic, LinesAlikeInThePictureAreNoNewPhasing) {
+  constexpr int kRows = 200;
   AutoCase c{120, 576, synth::WefaxPhasing::Wmo, synth::WefaxLineMark::None};
-  synth::WefaxOptions first = Broadcast(c, 70);
-  first.stopSeconds = 0;
-  first.tailSeconds = 0;
-  synth::WefaxOptions second = Broadcast(c, 71);
-  second.startSeconds = 0;
-  second.leadSeconds = 0.13;
-  second.hf = {};
-  first.hf = {};
-  const synth::Recording a = synth::SynthesiseWefax(first);
-  const synth::Recording b = synth::SynthesiseWefax(second);
-  synth::Recording both = a;
-  both.samples.insert(both.samples.end(), b.samples.begin(), b.samples.end());
-  const Decoded d = DecodeAutomatic(both, c.ioc);
-  EXPECT_TRUE(d.status.newChart);
-  ExpectForwardOnly(d.lines, a.samplesPerLine, "two charts");
-  ASSERT_NEAR(static_cast<double>(d.lines.starts.size()), 2 * kLines, 2);
-  // The second chart's lines start where its picture does, none of its
-  // phasing placed.
-  const double secondStart = static_cast<double>(a.samples.size()) + b.pictureStart;
-  const auto it = std::find_if(d.lines.starts.begin(), d.lines.starts.end(), [&](int64_t s) {
-    return s > a.pictureStart + kLines * a.samplesPerLine;
-  });
-  ASSERT_NE(it, d.lines.starts.end());
-  EXPECT_NEAR(static_cast<double>(*it), secondStart, 0.01 * a.samplesPerLine);
+  for (const auto& [name, picture] : test::AlikeLinePictures(1810, kRows)) {
+    SCOPED_TRACE(name);
+    synth::WefaxOptions o = Broadcast(c, 90);
+    o.lines = kRows;
+    o.picture = picture;
+    const synth::Recording r = synth::SynthesiseWefax(o);
+    const Decoded d = DecodeAutomatic(r, c.ioc);
+    EXPECT_FALSE(d.status.newChart);
+    EXPECT_NEAR(static_cast<double>(d.lines.starts.size()), kRows, 1);
+    EXPECT_GE(test::PlacedSimilarity(d.lines, r.truth, 1810), 0.9);
+  }
 }
 
 }  // namespace
