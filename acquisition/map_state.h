@@ -22,6 +22,7 @@ struct MapState {
   // The picture the pass was made for: its rows and first line sync.
   int passRows = -1;
   int64_t passSync = -1;
+  std::string passTime;  // what the minute markers did to its line times
 };
 
 }  // namespace tolma::acquisition

@@ -65,7 +65,10 @@ ChartAreaResult ParseChartArea(std::string_view text) {
   if (mercator) {
     if (std::fabs(n[0]) >= 89 || std::fabs(n[2]) >= 89)
       return Refused("Mercator cannot reach the poles");
-    area.projection = "+proj=merc +lon_0=0 +datum=WGS84 +units=m +no_defs";
+    // A left corner east of the right one spans 180 degrees (a Pacific
+    // chart): the central meridian goes to the middle so the chart is whole.
+    const double centre = n[1] > n[3] ? std::remainder((n[1] + n[3] + 360) / 2, 360.0) : 0;
+    area.projection = "+proj=merc +lon_0=" + Degrees(centre) + " +datum=WGS84 +units=m +no_defs";
   } else if (polar) {
     const bool north = n[0] + n[2] > 0;
     area.projection = std::string("+proj=stere +lat_0=") + (north ? "90" : "-90") +

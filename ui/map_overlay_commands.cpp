@@ -8,6 +8,7 @@
 #include "acquisition/pass_on_map.h"
 #include "base/numeric.h"
 #include "geo/map_overlay.h"
+#include "geo/minute_markers.h"
 #include "geo/tle_file.h"
 #include "geo/utc_time.h"
 #include "platform/program_path.h"
@@ -49,7 +50,17 @@ const geo::AptPass* PassShown(acquisition::Program& p) {
   const int rows = p.picture.lastRow - p.picture.firstRow + 1;
   const auto key = static_cast<int64_t>(std::llround(*sync * 1e3));
   if (!m.pass || m.passRows != rows || m.passSync != key) {
-    m.pass.emplace(*m.orbit, acquisition::PassLayout(p, *sync), 0.0);
+    // The recording's time, put right by the minute markers where they can.
+    geo::PictureLayout layout = acquisition::PassLayout(p, *sync);
+    const geo::MinuteShift shift = geo::ShiftToMinuteMarkers(
+        geo::FindMinuteMarkers(geo::ShownPicture(p.picture), layout), layout);
+    layout.firstLineUnix += shift.seconds.value_or(0);
+    char moved[64];
+    if (shift.seconds)
+      std::snprintf(moved, sizeof moved, "the minute markers moved the pass by %+.1f s",
+                    *shift.seconds);
+    m.passTime = shift.seconds ? moved : shift.why + ": the recording's time as it is";
+    m.pass.emplace(*m.orbit, layout, 0.0);
     m.passRows = rows;
     m.passSync = key;
   }
@@ -102,6 +113,7 @@ void MapOverlayCommand(acquisition::Program& p) {
         "in the name: 20161120-101530)");
   } else {
     m.shown = true;
+    p.window.SetStatusText("Map Overlay: " + m.passTime);
     if (m.lines.empty()) {
       std::string missing;
       m.lines = acquisition::MapLinesFor(platform::ProgramPath().string(), missing);

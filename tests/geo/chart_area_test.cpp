@@ -14,6 +14,7 @@ TEST(ChartArea, ReadsTheThreeProjectionsAndRefusesTheRest) {
   };
   const Case cases[] = {
       {"mercator:68,-35,22,45", "+proj=merc +lon_0=0 +datum=WGS84 +units=m +no_defs", ""},
+      {"mercator:60,130,20,-110", "+proj=merc +lon_0=-170 +datum=WGS84 +units=m +no_defs", ""},
       {"polar-stereographic:55,-75,20,5,-30",
        "+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-30 +datum=WGS84 +units=m +no_defs", ""},
       {"polar-stereographic:-40,30,-40,-150,120,-71",
@@ -36,8 +37,8 @@ TEST(ChartArea, ReadsTheThreeProjectionsAndRefusesTheRest) {
 }
 
 TEST(ChartArea, ChartsPlaceTheirCornersAndRefuseTurnedOnes) {
-  for (const char* text : {"mercator:68,-35,22,45", "polar-stereographic:55,-75,20,5,-30",
-                           "lambert:60,-20,30,30,5,35,65"}) {
+  for (const char* text : {"mercator:68,-35,22,45", "mercator:60,130,20,-110",
+                           "polar-stereographic:55,-75,20,5,-30", "lambert:60,-20,30,30,5,35,65"}) {
     SCOPED_TRACE(text);
     std::string error;
     const auto placed = gdal::PlaceChart(*ParseChartArea(text).area, 1810, error);

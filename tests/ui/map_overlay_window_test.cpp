@@ -52,6 +52,9 @@ TEST_F(MapOverlayWindowTest, TheOverlayNeedsAnOrbitThenShowsTheMapAndTheProbeIts
 
   main_->OnCommand(resources::kMapOverlay);
   EXPECT_TRUE(window_->menuChecked[resources::kMapOverlay]);
+  // The synthesiser's markers begin with the first line, 2 s after the start
+  // the name gives.
+  EXPECT_EQ(window_->statusText, "Map Overlay: the minute markers moved the pass by -2.0 s");
   main_->OnPaint(window_->canvas);
   EXPECT_GT(PixelsOf({0, 200, 255}), 100) << "the graticule";
   EXPECT_GT(PixelsOf({255, 224, 0}), 100) << "the coasts of Norway and Sweden";
