@@ -1,5 +1,6 @@
 #include "ui/chart_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,10 +16,24 @@ int Rows(const acquisition::Program& p) {
   return p.picture.lastRow - p.picture.firstRow + 1;
 }
 
-// From the chart as placed (begun at its origin) to the picture as shown.
-geo::PicturePoint ShownOf(const acquisition::Program& p, const geo::PicturePoint& q) {
-  const int width = p.map.chart->width;
-  return {std::fmod(q.x + p.map.chartOrigin.column, width), q.y + p.map.chartOrigin.row};
+// Cuts the stroke a-b to the picture, as drawing into the picture does.
+bool ClipToPicture(geo::PicturePoint& a, geo::PicturePoint& b, double width, double rows) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double edges[4][2] = {{-dx, a.x}, {dx, width - a.x}, {-dy, a.y}, {dy, rows - a.y}};
+  for (const auto& [toward, room] : edges) {
+    if (toward == 0) {
+      if (room < 0) return false;
+      continue;
+    }
+    const double t = room / toward;
+    if (toward < 0) t0 = std::max(t0, t);
+    if (toward > 0) t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  b = {a.x + t1 * dx, a.y + t1 * dy};
+  a = {a.x + t0 * dx, a.y + t0 * dy};
+  return true;
 }
 
 }  // namespace
@@ -76,16 +91,19 @@ void DrawChartOverlay(platform::Canvas& canvas, const acquisition::Program& p) {
   geo::ForEachStroke(
       p.map.lines, [&](const geo::MapPoint& m) { return p.map.chart->PictureOf(m); },
       [&](geo::MapLine::Kind kind, geo::PicturePoint a, geo::PicturePoint b) {
-        a = ShownOf(p, a);
-        b = ShownOf(p, b);
-        // A stroke across the seam where the chart's lines were turned round.
-        if (std::fabs(a.x - b.x) > width / 2) return;
         const auto& c = geo::ColourOf(kind);
         canvas.SelectPen({c[0], c[1], c[2]});
-        const auto [x0, y0] = client(a);
-        const auto [x1, y1] = client(b);
-        canvas.MoveTo(x0, y0);
-        canvas.LineTo(x1, y1);
+        // The chart's lines were turned round at its origin: its right part
+        // lies at the picture's left.
+        for (const double dx : {0.0, -width}) {
+          const double x = p.map.chartOrigin.column + dx, y = p.map.chartOrigin.row;
+          geo::PicturePoint s{a.x + x, a.y + y}, e{b.x + x, b.y + y};
+          if (!ClipToPicture(s, e, width, rows)) continue;
+          const auto [x0, y0] = client(s);
+          const auto [x1, y1] = client(e);
+          canvas.MoveTo(x0, y0);
+          canvas.LineTo(x1, y1);
+        }
       });
 }
 
