@@ -29,9 +29,13 @@ class WefaxSchedule {
 
   uint8_t ValueAt(double t) const {
     if (t < phasingStart_) return Alternation(t, WefaxStartToneHz(o_.ioc));
-    if (t < pictureStart_) return LineValue(phasing_, 0, (t - phasingStart_) / linePeriod_);
+    if (t < pictureStart_) {
+      const double lines = (t - phasingStart_) / linePeriod_;
+      return o_.phasing == WefaxPhasing::Bw && InPulse(lines) ? 0 : LineValue(phasing_, 0, lines);
+    }
     if (t < stopStart_) {
       const double lines = (t - pictureStart_) / linePeriod_;
+      if (o_.lineMark == WefaxLineMark::Bw && InPulse(lines)) return 0;
       return LineValue(picture_, std::min(TruncInt32(lines), picture_.height - 1), lines);
     }
     if (t < tailStart_) return Alternation(t - stopStart_, kWefaxStopToneHz);
@@ -42,6 +46,12 @@ class WefaxSchedule {
   // White first, then black, each for half a period of the alternation.
   static uint8_t Alternation(double t, double hz) {
     return TruncTo<int64_t>(std::floor(2 * hz * t)) % 2 == 0 ? 255 : 0;
+  }
+
+  // A station times the black pulse opening a line to a twentieth of the
+  // line, which falls within a pixel: the pixels round it down.
+  static bool InPulse(double linePosition) {
+    return linePosition - std::floor(linePosition) < 1.0 / 20;
   }
 
   static uint8_t LineValue(const GreyPicture& lines, int row, double linePosition) {
@@ -86,10 +96,13 @@ Recording SynthesiseWefax(const WefaxOptions& o) {
 
   // The phase in cycles is kept in double: a float accumulator would add
   // phase jitter of its own to a reference signal.
+  // The step from sample n to n + 1 takes the tone of the moment between
+  // them, so a change of tone lands where the schedule puts it, not half a
+  // sample late.
   double phase = 0;
   for (int64_t n = 0; n < body; ++n) {
     r.samples[static_cast<size_t>(lead + n)] = F(o.amplitude * dsp::SinTurns(phase));
-    phase += ToneHz(o, schedule.ValueAt(static_cast<double>(n) / rate)) / rate;
+    phase += ToneHz(o, schedule.ValueAt((static_cast<double>(n) + 0.5) / rate)) / rate;
     phase -= std::floor(phase);
   }
   ApplyRequestedReception(o, r.samples, lead, lead + body);

@@ -1,5 +1,6 @@
 #include "enhanced/fax/line_mark.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolma::enhanced::fax {
@@ -8,6 +9,9 @@ namespace {
 // A phasing line's rest may differ from its gap by noise and blur only.
 constexpr double kPhasingRestTolerance = 0.15;
 constexpr double kPhasingScore = 0.5;
+// How far from the pulse's nominal end its edge is looked for, in gap
+// lengths: beyond the whole-position fit's error, inside pulse and gap.
+constexpr double kEdgeReach = 0.15;
 
 double Score(const FaxLevels& h, const MarkShape& s, double p) {
   const double pulse = MeanLevel(h, p, p + s.pulse);
@@ -19,6 +23,37 @@ double Score(const FaxLevels& h, const MarkShape& s, double p) {
 double Middle(double from, double length, double& to) {
   to = from + 0.8 * length;
   return from + 0.2 * length;
+}
+
+// Where the edge between pulse and gap lies: where the levels cross halfway
+// from the pulse's level to the gap's, between the two levels either side.
+// Only the mark's own colours enter, so the picture beside the mark cannot
+// pull it, and a blur symmetric about the edge leaves it where it was.
+double EdgeAfterPulse(const FaxLevels& h, const MarkShape& s, double p, double pulseLevel,
+                      double gapLevel) {
+  const double contrast = gapLevel - pulseLevel;
+  if (s.polarity * contrast <= 0) return p;
+  const double half = 0.5 * (pulseLevel + gapLevel);
+  const auto shareAt = [&](int64_t i) {
+    const double at = static_cast<double>(i);
+    return (MeanLevel(h, at, at + 1) - half) / contrast;
+  };
+  // Level i stands for position i + 0.5.
+  const auto reach = static_cast<int64_t>(kEdgeReach * s.gap);
+  const auto centre = static_cast<int64_t>(std::floor(p + s.pulse - 0.5));
+  double best = p;
+  double nearest = kEdgeReach * s.gap;
+  for (int64_t i = centre - reach; i < centre + reach; ++i) {
+    const double a = shareAt(i);
+    const double b = shareAt(i + 1);
+    if (a > 0 || b <= 0) continue;
+    const double edge = static_cast<double>(i) + 0.5 - a / (b - a);
+    if (std::fabs(edge - (p + s.pulse)) < nearest) {
+      nearest = std::fabs(edge - (p + s.pulse));
+      best = edge - s.pulse;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -46,13 +81,15 @@ MarkReading FindMark(const FaxLevels& h, const MarkShape& s, int64_t from, int64
     const double curvature = left - 2 * bestScore + right;
     if (curvature < 0) r.position += 0.5 * (left - right) / curvature;
   }
-  const double p = r.position;
-  r.score = Score(h, s, p);
   double pulseEnd = 0, gapEnd = 0;
-  const double pulseStart = Middle(p, s.pulse, pulseEnd);
-  const double gapStart = Middle(p + s.pulse, s.gap, gapEnd);
+  const double pulseStart = Middle(r.position, s.pulse, pulseEnd);
+  const double gapStart = Middle(r.position + s.pulse, s.gap, gapEnd);
   r.pulseLevel = MeanLevel(h, pulseStart, pulseEnd);
   r.gapLevel = MeanLevel(h, gapStart, gapEnd);
+  if (best > from && best < to)
+    r.position = EdgeAfterPulse(h, s, r.position, r.pulseLevel, r.gapLevel);
+  const double p = r.position;
+  r.score = Score(h, s, p);
   const double pulseVariance = MeanSquare(h, pulseStart, pulseEnd) - r.pulseLevel * r.pulseLevel;
   const double gapVariance = MeanSquare(h, gapStart, gapEnd) - r.gapLevel * r.gapLevel;
   r.noise = 0.5 * (pulseVariance + gapVariance);

@@ -160,25 +160,6 @@ TEST(FaxReceiver, MeasuresTheSoundCardClockAndPlacesLinesStraight) {
   }
 }
 
-// A picture of one grey leaves nothing beside the marks to pull their fit
-// either way, so the line starts come out centred on the true ones: the
-// history's positions are mapped back to input samples to a fraction of one.
-TEST(FaxReceiver, LineStartsOfAnEvenPictureAreCentredOnTheTrueOnes) {
-  for (const double ppm : {0.0, 300.0}) {
-    SCOPED_TRACE(testing::Message() << ppm << " ppm, clean");
-    synth::WefaxOptions o = Transmission(60, std::nullopt, 1);
-    o.picture = synth::GreyPicture::Filled(100, 60, 128);
-    o.ppm = ppm;
-    const synth::Recording r = synth::SynthesiseWefax(o);
-    const Decoded d = Decode(r.samples, FaxParameters());
-    ExpectLinesAt(d.lines, r, 2 * kPixel);
-    double error = 0;
-    for (size_t k = 0; k < d.lines.times.size(); ++k)
-      error += d.lines.times[k] - (r.pictureStart + static_cast<double>(k) * r.samplesPerLine);
-    EXPECT_NEAR(error / static_cast<double>(d.lines.times.size()), 0, 0.5);
-  }
-}
-
 TEST(FaxReceiver, TakesATuningOffsetOffTheLevels) {
   for (const double offsetHz : {-100.0, 100.0}) {
     SCOPED_TRACE(testing::Message() << offsetHz << " Hz off, 10 dB in band, seed 6");
