@@ -1,12 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geo/apt_pass.h"
+#include "geo/chart_area.h"
+#include "geo/chart_origin.h"
 #include "geo/sgp4.h"
 #include "geo/world_map.h"
+
+namespace tolma::geo::gdal {
+struct ChartPlacement;
+}
 
 namespace tolma::acquisition {
 
@@ -23,6 +30,12 @@ struct MapState {
   int passRows = -1;
   int64_t passSync = -1;
   std::string passTime;  // what the minute markers did to its line times
+  // A fax chart's area as the user gave it (Zoom & Move: Chart Area), and
+  // the chart placed on it where its phasing lines begin.
+  std::optional<geo::ChartArea> chartArea;
+  std::string chartAreaText;
+  std::shared_ptr<const geo::gdal::ChartPlacement> chart;
+  geo::ChartOrigin chartOrigin;
 };
 
 }  // namespace tolma::acquisition

@@ -67,6 +67,9 @@ class Window : public WaveBufferSink, public DecoderOutput {
   virtual void SetMenuItemVisible(int id, bool visible) = 0;
   // The chosen file's name, or nothing when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+  // The line the user typed into a one-line prompt, or nothing when cancelled.
+  virtual std::optional<std::string> AskText(std::string_view title, std::string_view label,
+                                             std::string_view initial) = 0;
   // Draws into the window at once, clipped to the area, outside the paint cycle.
   virtual void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) = 0;
   // Runs the dialog modally until its procedure ends it; returns that result.

@@ -58,6 +58,7 @@ enum CommandId : int {
   kFitWidth = 19,
   kMapOverlay = 26,
   kLoadOrbit = 27,
+  kChartArea = 28,
   // Calibrate
   kValues = 40,
   kHistogram = 50,

@@ -62,7 +62,7 @@ std::vector<MenuItem> Build() {
              Command(kZoomYHalf, "Half as &High\tShift+Right Double-click"),
              Command(kFitWidth, "&Fit Width\tWheel: zoom at the pointer"), Separator(),
              Command(kMapOverlay, "Map &Overlay", true), Command(kLoadOrbit, "Or&bit (TLE)..."),
-             Separator(), Command(kMove, "How to &Move")}),
+             Command(kChartArea, "&Chart Area..."), Separator(), Command(kMove, "How to &Move")}),
       Popup("&Calibrate", {Command(kValues, "&Values"), Command(kHistogram, "&Histogram"),
                            Separator(), Command(kProbeCursor, "&Probe Cursor", true)}),
       Popup("&Info", {Command(kHelp, "&Help"), Separator(), Command(kInfo, "&Info"),

@@ -307,10 +307,9 @@ void MainWindow::RunCommand(int id) {
       FitWidth(p);
       break;
     case kMapOverlay:
-      MapOverlayCommand(p);
-      break;
     case kLoadOrbit:
-      LoadOrbitCommand(p);
+    case kChartArea:
+      MapMenuCommand(p, id);
       break;
     case kRecentFile1:
     case kRecentFile2:

@@ -13,6 +13,7 @@
 #include "geo/utc_time.h"
 #include "platform/program_path.h"
 #include "resources/command_id.h"
+#include "ui/chart_overlay.h"
 
 namespace tolma::ui {
 namespace {
@@ -105,6 +106,13 @@ void MapOverlayCommand(acquisition::Program& p) {
   acquisition::MapState& m = p.map;
   if (m.shown) {
     m.shown = false;
+  } else if (m.chartArea) {
+    if (const auto why = PlaceChartShown(p)) {
+      p.window.SetStatusText("Map Overlay: " + *why);
+    } else {
+      m.shown = true;
+      p.window.SetStatusText("Map Overlay: the chart placed on " + m.chartAreaText);
+    }
   } else if (!m.orbit) {
     p.window.SetStatusText("Map Overlay needs the satellite's orbit: Zoom & Move > Orbit (TLE)");
   } else if (PassShown(p) == nullptr) {
@@ -114,18 +122,25 @@ void MapOverlayCommand(acquisition::Program& p) {
   } else {
     m.shown = true;
     p.window.SetStatusText("Map Overlay: " + m.passTime);
-    if (m.lines.empty()) {
-      std::string missing;
-      m.lines = acquisition::MapLinesFor(platform::ProgramPath().string(), missing);
-      if (!missing.empty()) p.window.SetStatusText("Map Overlay: " + missing + "; graticule only");
-    }
+  }
+  if (m.shown && m.lines.empty()) {
+    std::string missing;
+    m.lines = acquisition::MapLinesFor(platform::ProgramPath().string(), missing);
+    if (!missing.empty()) p.window.SetStatusText("Map Overlay: " + missing + "; graticule only");
   }
   p.window.SetMenuItemChecked(resources::kMapOverlay, m.shown);
   p.window.Invalidate(nullptr);
 }
 
+void MapMenuCommand(acquisition::Program& p, int id) {
+  if (id == resources::kMapOverlay) return MapOverlayCommand(p);
+  if (id == resources::kLoadOrbit) return LoadOrbitCommand(p);
+  if (id == resources::kChartArea) return ChartAreaCommand(p);
+}
+
 void DrawMapOverlay(platform::Canvas& canvas, acquisition::Program& p) {
   if (!p.map.shown) return;
+  if (p.map.chart) return DrawChartOverlay(canvas, p);
   const geo::AptPass* pass = PassShown(p);
   if (pass == nullptr) return;
   const picture::ViewState& v = p.view;
@@ -156,6 +171,7 @@ void DrawMapOverlay(platform::Canvas& canvas, acquisition::Program& p) {
 
 std::string PlaceOfPixel(acquisition::Program& p, int column, int dibRow) {
   if (!p.map.shown) return {};
+  if (p.map.chart) return PlaceOfChartPixel(p, column, dibRow);
   const geo::AptPass* pass = PassShown(p);
   if (pass == nullptr) return {};
   const double shownRow = pass->Layout().rows - 1 - dibRow;

@@ -17,6 +17,9 @@ void LoadOrbitCommand(acquisition::Program& program);
 // length).
 void MapOverlayCommand(acquisition::Program& program);
 
+// The Zoom & Move map items: Map Overlay, Orbit (TLE)... and Chart Area....
+void MapMenuCommand(acquisition::Program& program, int id);
+
 // Draws the map over the picture as the view shows it; nothing while hidden.
 void DrawMapOverlay(platform::Canvas& canvas, acquisition::Program& program);
 

@@ -63,8 +63,8 @@ void Idle(acquisition::Program& program) {
          true);
   Items(w,
         {kWaveInputFile, kParameters, kStationSchedule, kExit, kRecordingParameters,
-         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kLoadOrbit, kHelp, kInfo,
-         kCopyright},
+         kPictureAndWaveFile, kPicture, kTest, kFmTuning, kLoad, kLoadOrbit, kChartArea, kHelp,
+         kInfo, kCopyright},
         true);
   Items(w, {kStartProcessing}, program.run.waveInputReady != 0);
   Items(w, {kStopProcessing, kStop, kRecordingManualSync, kManualSync}, false);
@@ -73,7 +73,7 @@ void Idle(acquisition::Program& program) {
   Items(w, {kSaveAs, kZoom1, kZoom2, kZoom4, kZoomHalf, kZoomYHalf, kMove, kZoomX2, kFitWidth},
         picture);
   if (!picture) program.map.shown = false;
-  w.SetMenuItemEnabled(kMapOverlay, picture && program.map.orbit.has_value());
+  w.SetMenuItemEnabled(kMapOverlay, picture && (program.map.orbit || program.map.chartArea));
   w.SetMenuItemChecked(kMapOverlay, program.map.shown);
   if (picture) {
     w.SetMenuItemEnabled(kProbeCursor, true);

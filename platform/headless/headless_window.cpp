@@ -79,6 +79,14 @@ std::optional<std::string> HeadlessWindow::ChooseFile(const FileDialogRequest& r
   return choice;
 }
 
+std::optional<std::string> HeadlessWindow::AskText(std::string_view, std::string_view,
+                                                   std::string_view) {
+  if (textAnswers.empty()) return std::nullopt;
+  auto answer = textAnswers.front();
+  textAnswers.pop_front();
+  return answer;
+}
+
 void HeadlessWindow::DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) {
   canvas.SetClip(area);
   draw(canvas);

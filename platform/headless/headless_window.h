@@ -53,6 +53,8 @@ class HeadlessWindow : public Window {
   void SetMenuItemText(int id, std::string_view text) override { menuText[id] = text; }
   void SetMenuItemVisible(int id, bool visible) override { menuVisible[id] = visible; }
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  std::optional<std::string> AskText(std::string_view title, std::string_view label,
+                                     std::string_view initial) override;
   void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
   int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
   void Close() override { closeRequested = true; }
@@ -79,6 +81,8 @@ class HeadlessWindow : public Window {
   std::deque<MessageAnswer> answers;
   // Names the file dialogs return, in order; nothing means Cancel.
   std::deque<std::optional<std::string>> fileChoices;
+  // Lines the text prompts return, in order; nothing means Cancel.
+  std::deque<std::optional<std::string>> textAnswers;
   // Events waiting in the queue; each dispatch runs the first one.
   std::deque<std::function<void()>> events;
 

@@ -4,6 +4,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QSignalBlocker>
@@ -181,6 +183,17 @@ bool QtWindow::DispatchPendingEvent() {
 
 std::optional<std::string> QtWindow::ChooseFile(const FileDialogRequest& request) {
   return RunFileDialog(&frame_, request);
+}
+
+std::optional<std::string> QtWindow::AskText(std::string_view title, std::string_view label,
+                                             std::string_view initial) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(
+      &frame_, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+      QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())), QLineEdit::Normal,
+      QString::fromUtf8(initial.data(), static_cast<qsizetype>(initial.size())), &ok);
+  if (!ok) return std::nullopt;
+  return text.toStdString();
 }
 
 void QtWindow::DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) {

@@ -43,6 +43,8 @@ class QtWindow : public Window {
   void SetMenuItemText(int id, std::string_view text) override;
   void SetMenuItemVisible(int id, bool visible) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  std::optional<std::string> AskText(std::string_view title, std::string_view label,
+                                     std::string_view initial) override;
   void DrawNow(const Rect& area, const std::function<void(Canvas&)>& draw) override;
   int RunModalDialog(const resources::DialogTemplate& dialog, DialogProcedure& procedure) override;
   // Closes without asking the handler, as the program's own close command does.

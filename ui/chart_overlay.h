@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "acquisition/program.h"
+#include "platform/canvas.h"
+
+namespace tolma::ui {
+
+// Zoom & Move > Chart Area...: the area of the fax chart shown, in the words
+// of tolma-cli's --chart-area ("mercator:68,-35,22,45"); a bad one is told.
+void ChartAreaCommand(acquisition::Program& program);
+
+// Places the chart shown on its area where its phasing lines say it begins;
+// the reason when it cannot.
+std::optional<std::string> PlaceChartShown(acquisition::Program& program);
+
+// The map over the placed chart as the view shows it.
+void DrawChartOverlay(platform::Canvas& canvas, const acquisition::Program& program);
+
+// " 54.33N 17.77E" for a pixel of the placed chart (dibRow 0 the bottom row).
+std::string PlaceOfChartPixel(const acquisition::Program& program, int column, int dibRow);
+
+}  // namespace tolma::ui
