@@ -36,6 +36,7 @@ struct MapState {
   std::string chartAreaText;
   std::shared_ptr<const geo::gdal::ChartPlacement> chart;
   geo::ChartOrigin chartOrigin;
+  int chartRows = -1;  // of the picture it was placed for
 };
 
 }  // namespace tolma::acquisition

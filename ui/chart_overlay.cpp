@@ -36,6 +36,16 @@ bool ClipToPicture(geo::PicturePoint& a, geo::PicturePoint& b, double width, dou
   return true;
 }
 
+// The placement of the chart shown, made again when the picture changed.
+const geo::gdal::ChartPlacement* ChartShown(acquisition::Program& p) {
+  acquisition::MapState& m = p.map;
+  if (m.chart && (m.chart->width != p.picture.pictureWidth || m.chartRows != Rows(p)) &&
+      PlaceChartShown(p)) {
+    m.chart.reset();
+  }
+  return m.chart.get();
+}
+
 }  // namespace
 
 void ChartAreaCommand(acquisition::Program& p) {
@@ -75,21 +85,23 @@ std::optional<std::string> PlaceChartShown(acquisition::Program& p) {
   auto placement = geo::gdal::PlaceChart(*m.chartArea, shown.width, why);
   if (!placement) return "--chart-area: " + why;
   m.chart = std::make_shared<const geo::gdal::ChartPlacement>(std::move(*placement));
+  m.chartRows = Rows(p);
   return std::nullopt;
 }
 
-void DrawChartOverlay(platform::Canvas& canvas, const acquisition::Program& p) {
-  if (!p.map.shown || !p.map.chart) return;
+void DrawChartOverlay(platform::Canvas& canvas, acquisition::Program& p) {
+  const geo::gdal::ChartPlacement* chart = p.map.shown ? ChartShown(p) : nullptr;
+  if (chart == nullptr) return;
   const picture::ViewState& v = p.view;
   const double rows = Rows(p);
-  const double width = p.map.chart->width;
+  const double width = chart->width;
   const auto client = [&](const geo::PicturePoint& q) {
     const double dibRow = rows - q.y;
     return std::pair{TruncTo<int>((q.x - v.srcX) * v.zoomX),
                      TruncTo<int>(v.destTop + v.destHeight - (dibRow - v.srcY) * v.zoomY)};
   };
   geo::ForEachStroke(
-      p.map.lines, [&](const geo::MapPoint& m) { return p.map.chart->PictureOf(m); },
+      p.map.lines, [&](const geo::MapPoint& m) { return chart->PictureOf(m); },
       [&](geo::MapLine::Kind kind, geo::PicturePoint a, geo::PicturePoint b) {
         const auto& c = geo::ColourOf(kind);
         canvas.SelectPen({c[0], c[1], c[2]});
@@ -107,9 +119,10 @@ void DrawChartOverlay(platform::Canvas& canvas, const acquisition::Program& p) {
       });
 }
 
-std::string PlaceOfChartPixel(const acquisition::Program& p, int column, int dibRow) {
-  if (!p.map.shown || !p.map.chart) return {};
-  const geo::gdal::ChartPlacement& c = *p.map.chart;
+std::string PlaceOfChartPixel(acquisition::Program& p, int column, int dibRow) {
+  const geo::gdal::ChartPlacement* chart = p.map.shown ? ChartShown(p) : nullptr;
+  if (chart == nullptr) return {};
+  const geo::gdal::ChartPlacement& c = *chart;
   const int shownRow = Rows(p) - 1 - dibRow;
   const double x = std::fmod(column - p.map.chartOrigin.column + 2.0 * c.width, c.width) + 0.5;
   const double y = shownRow - p.map.chartOrigin.row + 0.5;

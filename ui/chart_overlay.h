@@ -15,10 +15,10 @@ void ChartAreaCommand(acquisition::Program& program);
 // the reason when it cannot.
 std::optional<std::string> PlaceChartShown(acquisition::Program& program);
 
-// The map over the placed chart as the view shows it.
-void DrawChartOverlay(platform::Canvas& canvas, const acquisition::Program& program);
+// The map over the placed chart, placed again when the picture changed, as the view shows it.
+void DrawChartOverlay(platform::Canvas& canvas, acquisition::Program& program);
 
 // " 54.33N 17.77E" for a pixel of the placed chart (dibRow 0 the bottom row).
-std::string PlaceOfChartPixel(const acquisition::Program& program, int column, int dibRow);
+std::string PlaceOfChartPixel(acquisition::Program& program, int column, int dibRow);
 
 }  // namespace tolma::ui
