@@ -9,6 +9,7 @@
 
 #include "acquisition/wave_header.h"
 #include "dsp/quadrature_discriminator.h"
+#include "enhanced/fax/fax_receiver_limits.h"
 #include "enhanced/fax/phasing_search.h"
 #include "enhanced/fax/start_tone_finder.h"
 #include "platform/file.h"
@@ -25,9 +26,9 @@ constexpr int kPieceSamples = 4096;
 constexpr int kPiecesToDecide = 4;
 constexpr double kPieceShare = 0.6;
 // The phasing search as the automatic fax receiver runs it.
-constexpr int kDecimation = 3;
+using enhanced::fax::kDecimation;
+using enhanced::fax::kFindEverySeconds;
 constexpr double kHalfBandwidthHz = 700;
-constexpr double kFindEverySeconds = 2;
 
 float Sample(const uint8_t* p, int bytes) {
   if (bytes == 1) return (static_cast<float>(p[0]) - 128.0f) / 128.0f;

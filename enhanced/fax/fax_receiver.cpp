@@ -53,11 +53,9 @@ constexpr double kStopToneShare = 0.7;
 constexpr int kStopToneLines = 3;
 // Lines of levels kept: the run that locks, the lookahead and some slack.
 constexpr int kHistoryLines = std::max(kMarkedLinesToLock, kUndecidedLines + 1) + kLookahead + 8;
-// The automatic mode: the slowest line it keeps levels for, how often the
-// phasing search looks, the span of a start-tone reading and how many of
-// them tell the IOC.
+// The automatic mode: the slowest line it keeps levels for, the span of a
+// start-tone reading and how many of them tell the IOC.
 constexpr double kSlowestLineSeconds = 1;
-constexpr double kFindEverySeconds = 2;
 constexpr double kStretchSeconds = 0.1;
 constexpr int kStartToneReadings = 5;
 

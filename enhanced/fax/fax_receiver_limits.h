@@ -8,6 +8,8 @@ namespace tolma::enhanced::fax {
 // the channel with room to spare and gives a level for about every pixel of
 // a 120 LPM line.
 inline constexpr int kDecimation = 3;
+// How often the automatic mode's phasing search looks.
+inline constexpr double kFindEverySeconds = 2;
 // Acquisition: a mark must stand out this clearly, and without phasing this
 // many marked lines in a row lock.
 inline constexpr double kAcquireScore = 0.4;

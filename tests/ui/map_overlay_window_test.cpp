@@ -28,14 +28,6 @@ class MapOverlayWindowTest : public UiFixture {
     main_->OnCommand(resources::kStartProcessing);
     ASSERT_NE(program().picture.pictureValid, 0);
   }
-
-  int PixelsOf(platform::Rgb colour) {
-    int n = 0;
-    for (int y = 0; y < window_->canvas.height(); ++y) {
-      for (int x = 0; x < window_->canvas.width(); ++x) n += window_->canvas.At(x, y) == colour;
-    }
-    return n;
-  }
 };
 
 TEST_F(MapOverlayWindowTest, TheOverlayNeedsAnOrbitThenShowsTheMapAndTheProbeItsPlace) {

@@ -38,6 +38,15 @@ class UiFixture : public ::testing::Test {
 
   acquisition::Program& program() { return *main_->program(); }
 
+  // How many pixels of the painted view have this colour.
+  int PixelsOf(platform::Rgb colour) const {
+    int n = 0;
+    for (int y = 0; y < window_->canvas.height(); ++y) {
+      for (int x = 0; x < window_->canvas.width(); ++x) n += window_->canvas.At(x, y) == colour;
+    }
+    return n;
+  }
+
   std::filesystem::path dir_;
   std::filesystem::path previous_;
   std::unique_ptr<platform::headless::HeadlessWindow> window_;
