@@ -30,6 +30,9 @@ using engine::kBlockSamples;
 // the fuzzer's time.
 constexpr int kMaxBlocks = 8;
 constexpr int kMaxKeyedLines = 12;
+// The automatic fax mode confirms phasing over some seconds and places no
+// phasing line: twice the room, for phasing and then a picture.
+constexpr int kMaxAutomaticLines = 2 * kMaxKeyedLines;
 constexpr double kLineSamples = config::kNominalSampleRate / 2;
 
 // The byte after the two records steers the run; the next one gives the
@@ -47,19 +50,30 @@ enum Steering : uint8_t {
   // blocks, as a run does; else the receiver alone, on just the input's
   // samples, which lets the fuzzer try many more inputs a second.
   kWholePath = 64,
+  // Fax: the mode, polarity and line start from the transmission.
+  kAutomatic = 128,
 };
 
 // One level a word at the APT word rate, cycled: an AM subcarrier of 2400 Hz
 // or an FM tone from 1500 Hz (black) to 2300 Hz (white), as 16-bit audio. A
 // few bytes of sync pattern then make a signal the receivers lock on to.
-std::vector<uint8_t> KeyedAudio(const uint8_t* levels, size_t count, bool fm, size_t samples) {
+// With phasing, the first half of the levels is cycled over the first two
+// thirds of the samples and the second half over the rest: a fax broadcast's
+// phasing lines, then its picture.
+std::vector<uint8_t> KeyedAudio(const uint8_t* levels, size_t count, bool fm, size_t samples,
+                                bool phasing) {
   constexpr double kRate = config::kNominalSampleRate;
   constexpr double kWordsPerSecond = 4160;
+  const size_t phasingCount = phasing && count > 1 ? count / 2 : count;
+  const size_t phasingSamples = phasingCount < count ? samples * 2 / 3 : samples;
   std::vector<uint8_t> raw(2 * samples);
   double phase = 0;
   for (size_t i = 0; i < samples; ++i) {
     const auto word = static_cast<size_t>(static_cast<double>(i) * kWordsPerSecond / kRate);
-    const double level = levels[word % count] / 255.0;
+    const double level =
+        (i < phasingSamples ? levels[word % phasingCount]
+                            : levels[phasingCount + word % (count - phasingCount)]) /
+        255.0;
     const double hz = fm ? 1500 + 800 * level : 2400;
     phase = std::fmod(phase + 2 * std::numbers::pi * hz / kRate, 2 * std::numbers::pi);
     const double amplitude = fm ? 0.7 : 0.7 * (0.05 + 0.95 * level);
@@ -89,7 +103,7 @@ enhanced::Receiver* ReceiverFor(const config::ParameterSet& parameters) {
 class ForwardSink final : public enhanced::LineSink {
  public:
   explicit ForwardSink(size_t samples)
-      : most_(samples / static_cast<size_t>(kShortestLine) + kMaxKeyedLines) {}
+      : most_(samples / static_cast<size_t>(kShortestLine) + kMaxAutomaticLines) {}
   void Line(const enhanced::PlacedLine& line) override {
     if (!(line.start > last_) || ++lines_ > most_) std::abort();
     last_ = line.start;
@@ -136,12 +150,14 @@ int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
 
   enhanced::ReceiverOptions options;
   options.normalise = (steering & kNormalise) != 0;
+  options.automatic = (steering & kAutomatic) != 0;
   const bool keyed = (steering & kKeyed) != 0 && size > 0;
   if ((steering & kWholePath) == 0) {
-    const size_t lines = 1 + blockCount % kMaxKeyedLines;
+    const size_t lines = 1 + blockCount % (options.automatic ? kMaxAutomaticLines : kMaxKeyedLines);
     const std::vector<uint8_t> audio =
         keyed ? KeyedAudio(data, size, parameters.fmMode != 0,
-                           static_cast<size_t>(static_cast<double>(lines) * kLineSamples))
+                           static_cast<size_t>(static_cast<double>(lines) * kLineSamples),
+                           options.automatic)
               : std::vector<uint8_t>(data, data + size);
     const uint16_t bytesPerSample = keyed || (steering & kSixteenBit) != 0 ? 2 : 1;
     ReceiverAlone(parameters, options, audio.data(), audio.size(), bytesPerSample,
@@ -157,11 +173,11 @@ int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
   acquisition::EnhancedDecoder enhanced(decoder, parameters, window);
   enhanced.options = options;
 
-  const int blocks = 1 + blockCount % kMaxBlocks;
+  const int blocks = 1 + blockCount % (options.automatic ? 2 * kMaxBlocks : kMaxBlocks);
   std::vector<uint8_t> keyedAudio;
   if (keyed) {
-    keyedAudio =
-        KeyedAudio(data, size, parameters.fmMode != 0, static_cast<size_t>(blocks) * kBlockSamples);
+    keyedAudio = KeyedAudio(data, size, parameters.fmMode != 0,
+                            static_cast<size_t>(blocks) * kBlockSamples, options.automatic);
   }
 
   engine::RunStatus run;
