@@ -7,6 +7,8 @@
 #include "acquisition/monitor_displays.h"
 #include "acquisition/station/picture_keeping.h"
 #include "acquisition/station/station_cycle.h"
+#include "acquisition/station/station_log.h"
+#include "acquisition/station/station_report.h"
 #include "acquisition/station/station_words.h"
 #include "acquisition/wave_file.h"
 #include "resources/string_table.h"
@@ -175,6 +177,23 @@ void StopCapture(Program& program) {
   program.window.SetTitle(title.substr(0, 80));
 }
 
+// A sound card that stopped delivering (unplugged, gone silent) ends the run
+// as Stop does, keeping what came; the station log and a box say why.
+void DeviceStopped(Program& program) {
+  RunState& run = program.run;
+  run.inputError = program.waveInput->ErrorText();
+  if (run.inputError.empty()) run.inputError = "the sound card stopped delivering";
+  const bool station = run.status.Has(RunStandBy);
+  if (run.status.Has(RunAutoPicture)) run.record.end = PictureEnd::InputFailed;
+  run.status.Clear(RunActive);
+  StopCapture(program);
+  if (station) {
+    TellStation(program, InputFailedLine(program.station.input, program.now(), run.inputError,
+                                         program.station.utc));
+  }
+  program.window.ShowMessage(run.inputError, kSoundCard, MessageIcon::Stop, MessageButtons::Ok);
+}
+
 }  // namespace
 
 int16_t OpenCapture(Program& program) {
@@ -216,6 +235,7 @@ int16_t OpenCapture(Program& program) {
   device->Start();
   device->AddBuffer(c.headers[1]);
   c.open = true;
+  run.inputError.clear();
   s.standBy.detectCount1 = 0;
   c.decodedBufferCount = 0;
   c.blocksTaken = 0;
@@ -225,6 +245,10 @@ int16_t OpenCapture(Program& program) {
 void OnBufferFull(Program& program, platform::WaveBuffer& header) {
   if (!program.capture.open) return;
   engine::RunStatus& s = program.run.status;
+  if (s.Has(RunActive) && program.waveInput->StoppedDelivering()) {
+    DeviceStopped(program);
+    return;
+  }
   if (s.Has(RunActive)) {
     program.run.toggle = static_cast<int16_t>(header.index);
     ++program.capture.blocksTaken;

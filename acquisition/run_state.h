@@ -38,6 +38,8 @@ struct RunState {
   std::string lastPictureWords;
   // An automatic save failed (and said so): the station's end tells it.
   bool outputFailed = false;
+  // Why the sound card stopped delivering; empty while it delivers.
+  std::string inputError;
   // Pictures of this station whose BMP files are still to be written.
   std::deque<UnsavedPicture> unsavedPictures;
 };

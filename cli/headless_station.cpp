@@ -184,7 +184,8 @@ int HeadlessStation::Run() {
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  return program_.run.outputFailed ? kExitOutput : kExitOk;
+  if (program_.run.outputFailed) return kExitOutput;
+  return program_.run.inputError.empty() ? kExitOk : kExitInput;
 }
 
 }  // namespace tolma::cli

@@ -51,6 +51,10 @@ class WaveInput {
   // What the system said about the last failure (an open error, a device that
   // stopped delivering), for the program to show; empty when it said nothing.
   virtual std::string ErrorText() const { return {}; }
+  // True once the device has stopped for good (a sound card unplugged, or one
+  // gone silent): it hands back what it had queued and then nothing more, and
+  // ErrorText says why.
+  virtual bool StoppedDelivering() const { return false; }
   // False for a device that waits for the program (a recording replayed as
   // fast as it is taken): it cannot run ahead, so no overrun is possible.
   virtual bool CanFallBehind() const { return true; }

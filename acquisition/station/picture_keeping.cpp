@@ -142,7 +142,9 @@ void KeepOrReject(Program& program) {
                      .endTime = program.now(),
                      .endSample = program.capture.blocksTaken * engine::kBlockSamples,
                      .lines = lines,
-                     .why = RejectionText(record.end, rules, lines),
+                     .why = record.end == PictureEnd::InputFailed
+                                ? run.inputError
+                                : RejectionText(record.end, rules, lines),
                      .bitmap = {},
                      .wave = {},
                      .failures = {},

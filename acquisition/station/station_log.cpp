@@ -87,6 +87,14 @@ std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string&
   return json.Text();
 }
 
+std::string InputFailedLine(const std::string& input, const std::tm& time, const std::string& why,
+                            bool utc) {
+  JsonObject json;
+  json.Add("event", "input-failed").Add("input", input).Add("ended", IsoTime(time, utc));
+  json.Add("why", why);
+  return json.Text();
+}
+
 int AppendToStationLog(const std::string& path, const std::string& line) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return errno;

@@ -55,6 +55,11 @@ std::string FailureReasons(const std::vector<OutputFailure>& failures);
 std::string UnsavedPictureLine(const UnsavedPicture& picture, const std::string& input,
                                const std::tm& time, int error, bool utc = false);
 
+// The sound card stopped delivering, which ends the station: "input-failed",
+// with why, as one line.
+std::string InputFailedLine(const std::string& input, const std::tm& time, const std::string& why,
+                            bool utc = false);
+
 // Appends the line and a line end to the log at `path`, creating it.
 // Returns 0, or the errno of the step that failed.
 int AppendToStationLog(const std::string& path, const std::string& line);

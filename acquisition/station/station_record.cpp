@@ -38,6 +38,8 @@ const char* EndText(PictureEnd end) {
       return "Stand-By";
     case PictureEnd::Stop:
       return "Stop";
+    case PictureEnd::InputFailed:
+      return "input failed";
     case PictureEnd::NoSync:
     case PictureEnd::NoSyncBeforeEnd:
     case PictureEnd::TooFewLines:
@@ -64,6 +66,8 @@ const char* EndName(PictureEnd end) {
       return "stand-by";
     case PictureEnd::Stop:
       return "stop";
+    case PictureEnd::InputFailed:
+      return "input-failed";
     case PictureEnd::NoSync:
     case PictureEnd::NoSyncBeforeEnd:
       return "rejected-no-sync";

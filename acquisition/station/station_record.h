@@ -25,6 +25,7 @@ enum class PictureEnd {
   InputEnded,  // a replayed recording ran out
   StandByByHand,
   Stop,
+  InputFailed,      // the sound card stopped delivering
   NoSync,           // none within the confirmation time
   NoSyncBeforeEnd,  // it ended otherwise before any came
   TooFewLines

@@ -21,6 +21,9 @@ constexpr snd_pcm_uframes_t kPeriodFrames = 1024;
 constexpr snd_pcm_uframes_t kBufferFrames = 8192;
 // How long a read may wait before the thread looks for a stop again.
 constexpr int kWaitMilliseconds = 200;
+// A running capture that delivers nothing for this long has stopped: a card
+// gone from the bus does not always say so.
+constexpr int kSilentWaits = 10 * 1000 / kWaitMilliseconds;
 
 struct HwParamsFree {
   void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
@@ -66,6 +69,7 @@ int AlsaWaveInput::Open(uint16_t bytesPerSample, WaveBufferSink& sink) {
   filledBytes_ = 0;
   std::lock_guard lock(mutex_);
   overruns_ = 0;
+  stoppedDelivering_ = false;
   errorText_.clear();
   return kWaveInOk;
 }
@@ -100,6 +104,12 @@ void AlsaWaveInput::NoteError(const std::string& what, int alsaError) {
   std::lock_guard lock(mutex_);
   errorText_ =
       "ALSA capture device \"" + deviceName_ + "\" " + what + ": " + snd_strerror(alsaError);
+}
+
+void AlsaWaveInput::NoteSilence() {
+  std::lock_guard lock(mutex_);
+  errorText_ = "ALSA capture device \"" + deviceName_ + "\" delivered no audio for " +
+               std::to_string(kSilentWaits * kWaitMilliseconds / 1000) + " s";
 }
 
 void AlsaWaveInput::AddBuffer(WaveBuffer& buffer) {
@@ -155,6 +165,11 @@ std::string AlsaWaveInput::ErrorText() const {
   return errorText_;
 }
 
+bool AlsaWaveInput::StoppedDelivering() const {
+  std::lock_guard lock(mutex_);
+  return stoppedDelivering_;
+}
+
 int AlsaWaveInput::OverrunCount() const {
   std::lock_guard lock(mutex_);
   return overruns_;
@@ -165,21 +180,43 @@ int AlsaWaveInput::OverrunCount() const {
 // of that (recovered and counted) loses audio. Every wait is bounded, so a
 // stop is seen even when the device delivers nothing.
 void AlsaWaveInput::Run() {
+  int silentWaits = 0;
   while (!Stopping()) {
     WaveBuffer* buffer = WaitForQueued();
     if (buffer == nullptr) continue;
     const int ready = snd_pcm_wait(pcm_, kWaitMilliseconds);
-    if (ready < 0 && !Recover(ready)) return;
+    if (ready < 0 && !Recover(ready)) return GiveUp();
+    if (ready == 0 && ++silentWaits == kSilentWaits) {
+      NoteSilence();
+      return GiveUp();
+    }
     if (ready <= 0) continue;
     const snd_pcm_uframes_t frames = std::min<snd_pcm_uframes_t>(
         periodFrames_, (buffer->bufferBytes - filledBytes_) / bytesPerSample_);
     const snd_pcm_sframes_t got =
         frames == 0 ? 0 : snd_pcm_readi(pcm_, buffer->data + filledBytes_, frames);
     if (got < 0) {
-      if (!Recover(static_cast<int>(got))) return;
+      if (!Recover(static_cast<int>(got))) return GiveUp();
       continue;
     }
+    silentWaits = 0;
     TakeFrames(*buffer, got);
+  }
+}
+
+// The program hears of a device gone only through its buffers: each queued
+// one comes back with what it holds.
+void AlsaWaveInput::GiveUp() {
+  std::deque<WaveBuffer*> handedBack;
+  {
+    std::lock_guard lock(mutex_);
+    stoppedDelivering_ = true;
+    handedBack.swap(queue_);
+  }
+  for (WaveBuffer* buffer : handedBack) {
+    buffer->bytesRecorded = filledBytes_;
+    filledBytes_ = 0;
+    sink_->PostBufferFull(*buffer);
   }
 }
 

@@ -18,6 +18,9 @@ namespace tolma::platform::alsa {
 // it touches nothing else. While no buffer is queued the card's own buffer
 // holds the audio; when that overruns, the audio is lost (and counted).
 //
+// A device that fails beyond recovery, or delivers nothing for 10 s, has
+// stopped delivering: its queued buffers come back and nothing after them.
+//
 // Open errors: kWaveInBadDeviceId (no such device), kWaveInAllocated (busy),
 // kWaveInNoMemory, kWaveInBadFormat (no mono 8- or 16-bit capture at
 // 11025 Hz), kWaveInNoDriver (anything else); ErrorText has ALSA's own words.
@@ -37,6 +40,7 @@ class AlsaWaveInput : public WaveInput {
   int Reset() override;
   int Close() override;
   std::string ErrorText() const override;
+  bool StoppedDelivering() const override;
 
   // Overruns of the device's own buffer that the capture recovered from.
   int OverrunCount() const;
@@ -45,8 +49,10 @@ class AlsaWaveInput : public WaveInput {
   int SetFormat(uint16_t bytesPerSample);
   int Fail(int code, const std::string& what, int alsaError);
   void NoteError(const std::string& what, int alsaError);
+  void NoteSilence();
   void Run();
   bool Recover(int alsaError);
+  void GiveUp();
   WaveBuffer* WaitForQueued();
   void TakeFrames(WaveBuffer& buffer, long frames);
   bool Stopping() const;
@@ -65,6 +71,7 @@ class AlsaWaveInput : public WaveInput {
   std::deque<WaveBuffer*> queue_;
   bool stopping_ = false;
   int overruns_ = 0;
+  bool stoppedDelivering_ = false;
   std::string errorText_;
 };
 

@@ -1,6 +1,7 @@
 // A station's files failing while it runs: each picture is told in the log,
 // saved or failed with its reason, and the station goes on to the end of its
-// input; a picture whose file failed is written once the folder is back.
+// input; a picture whose file failed is written once the folder is back. A
+// sound card that stops delivering ends the run and says why.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "acquisition/sound_card_commands.h"
 #include "acquisition/station/station_cycle.h"
 #include "acquisition/station/unsaved_pictures.h"
+#include "platform/wave_input.h"
 #include "support/test_paths.h"
 
 namespace tolma {
@@ -149,6 +151,86 @@ TEST(StationFaults, StandByRefusesToArmWhenItCannotWrite) {
             std::string("Stand-by cannot write wav/: ") + std::strerror(ENOENT));
   EXPECT_EQ(p.run.autoSaveWave, 0);
   EXPECT_EQ(test::FilesIn("."), (std::vector<std::string>{"bmp", "station.log"}));
+}
+
+// The replay as a sound card that is pulled out when told: from then on it
+// says it stopped delivering, in ALSA's words.
+class UnpluggedCard : public platform::WaveInput {
+ public:
+  explicit UnpluggedCard(platform::WaveInput& card) : card_(card) {}
+  int DeviceCount() override { return card_.DeviceCount(); }
+  int Open(uint16_t bytesPerSample, platform::WaveBufferSink& sink) override {
+    return card_.Open(bytesPerSample, sink);
+  }
+  void AddBuffer(platform::WaveBuffer& buffer) override { card_.AddBuffer(buffer); }
+  void Start() override { card_.Start(); }
+  int Reset() override { return card_.Reset(); }
+  int Close() override { return card_.Close(); }
+  std::string ErrorText() const override { return unplugged ? kWhy : card_.ErrorText(); }
+  bool StoppedDelivering() const override { return unplugged; }
+  bool CanFallBehind() const override { return card_.CanFallBehind(); }
+
+  static constexpr const char* kWhy =
+      "ALSA capture device \"hw:1\" stopped delivering: No such device";
+  bool unplugged = false;
+
+ private:
+  platform::WaveInput& card_;
+};
+
+// A card that stops delivering ends the run as Stop would: the picture keeps
+// what came, the log and one box say why.
+TEST(StationFaults, ASoundCardThatStopsDeliveringEndsTheRunAndSaysWhy) {
+  using Start = void (*)(acquisition::Program&);
+  struct Case {
+    const char* when;
+    Start start;
+    int unplugAt;  // the notification before which it goes
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> bmp, wav;  // on disk after
+  };
+  const std::string why = std::string(R"("why":")") + R"(ALSA capture device \"hw:1\" )" +
+                          R"(stopped delivering: No such device")";
+  const Start standBy = [](acquisition::Program& p) {
+    acquisition::StartAtSubcarrier(p, {.bitmap = true, .wave = true});
+  };
+  const Case cases[] = {
+      {"while a picture runs",
+       standBy,
+       14,
+       {{R"("event":"picture")", R"("end":"input-failed")", why,
+         R"("outputs":["bmp/05231430.bmp","wav/05231430.wav"])"},
+        {R"("event":"input-failed")", why}},
+       {"05231430.bmp"},
+       {"05231430.wav"}},
+      {"while the station waits", standBy, 3, {{R"("event":"input-failed")", why}}, {}, {}},
+      {"in a live picture", acquisition::LivePicture, 10, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    test::StationFolder folder(std::string("station-unplugged-") + std::to_string(&c - cases));
+    test::WriteWave("day.wav", ThreePasses());
+    test::LiveStation station(test::SubcarrierSettings(), "day.wav");
+    UnpluggedCard card(station.device);
+    station.program->waveInput = &card;
+    std::vector<std::string> lines;
+    station.program->stationEvent = [&lines](const std::string& line) { lines.push_back(line); };
+    station.beforeEach = [&](int n) { card.unplugged = n >= c.unplugAt; };
+    c.start(*station.program);
+    station.RunToEnd();
+
+    EXPECT_EQ(station.program->run.status.runMode, 0);
+    EXPECT_EQ(station.Texts(), std::vector<std::string>{UnpluggedCard::kWhy});
+    EXPECT_EQ(station.modes.size(), static_cast<size_t>(c.unplugAt)) << "nothing after it";
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      for (const std::string& part : c.lines[i]) EXPECT_TRUE(Has(lines[i], part)) << lines[i];
+    }
+    EXPECT_EQ(test::FilesIn("bmp"), c.bmp);
+    EXPECT_EQ(test::FilesIn("wav"), c.wav);
+    for (const std::string& wav : c.wav) EXPECT_TRUE(test::WaveFileComplete("wav/" + wav, 2));
+    EXPECT_EQ(station.program->run.inputError, UnpluggedCard::kWhy);
+  }
 }
 
 }  // namespace
