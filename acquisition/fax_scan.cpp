@@ -11,6 +11,7 @@
 #include "dsp/quadrature_discriminator.h"
 #include "enhanced/fax/fax_receiver_limits.h"
 #include "enhanced/fax/phasing_search.h"
+#include "enhanced/fax/picture_period.h"
 #include "enhanced/fax/start_tone_finder.h"
 #include "platform/file.h"
 
@@ -28,6 +29,7 @@ constexpr double kPieceShare = 0.6;
 // The phasing search as the automatic fax receiver runs it.
 using enhanced::fax::kDecimation;
 using enhanced::fax::kFindEverySeconds;
+using enhanced::fax::kPictureAfterSeconds;
 constexpr double kHalfBandwidthHz = 700;
 
 float Sample(const uint8_t* p, int bytes) {
@@ -80,7 +82,7 @@ std::optional<int> StartToneIoc(const std::string& path, const config::Parameter
   return ioc;
 }
 
-bool HoldsFaxPhasing(const std::string& path, const config::ParameterSet& parameters) {
+bool HoldsFax(const std::string& path, const config::ParameterSet& parameters) {
   const double rate = config::kNominalSampleRate;
   const double shift = std::fabs(parameters.shiftHz) >= 10 ? parameters.shiftHz : 800;
   const double centre = parameters.blackHz + shift / 2;
@@ -95,12 +97,25 @@ bool HoldsFaxPhasing(const std::string& path, const config::ParameterSet& parame
   search.Reset(rate / kDecimation);
   const int64_t every = static_cast<int64_t>(kFindEverySeconds * rate / kDecimation);
   std::optional<enhanced::fax::PhasingFound> last;
+  // A picture sent without phasing: its lines repeat one another.
+  const double levelRate = rate / kDecimation;
+  enhanced::fax::FaxLevels levels;
+  levels.Reset(static_cast<int64_t>(std::ceil(kPictureAfterSeconds * levelRate)));
+  const int64_t pictureEvery = static_cast<int64_t>(kPictureAfterSeconds * levelRate);
   bool found = false;
   ForEachPiece(path, std::numeric_limits<double>::infinity(), [&](const float* samples, int count) {
     float hz = 0;
     for (int i = 0; i < count; ++i) {
       if (!discriminator.Step(samples[i], hz)) continue;
-      search.Step(static_cast<float>((hz - parameters.blackHz) / shift));
+      const float level = static_cast<float>((hz - parameters.blackHz) / shift);
+      search.Step(level);
+      levels.Push(enhanced::fax::LevelSums::Of(level, 1));
+      if (levels.Count() % pictureEvery == 0) {
+        found = found ||
+                enhanced::fax::FindPicturePeriod(levels, static_cast<double>(levels.Oldest()),
+                                                 static_cast<double>(levels.Count()), levelRate)
+                    .has_value();
+      }
       if (search.Count() % every != 0) continue;
       const std::optional<enhanced::fax::PhasingFound> now = search.Find();
       found = found || (now && last && enhanced::fax::SamePhasing(*last, *now));

@@ -14,9 +14,10 @@ namespace tolma::acquisition {
 // 44-byte header, as the file run takes it.
 std::optional<int> StartToneIoc(const std::string& path, const config::ParameterSet& parameters);
 
-// Whether the recording holds fax phasing anywhere, as the automatic fax
-// receiver would find it: without, there is nothing it could decode, and
-// decode --auto says so before decoding.
-bool HoldsFaxPhasing(const std::string& path, const config::ParameterSet& parameters);
+// Whether the recording holds fax phasing anywhere, or a picture whose lines
+// repeat one another at a fax rate, as the automatic fax receiver would find
+// them: without, there is nothing it could decode, and decode --auto says so
+// before decoding.
+bool HoldsFax(const std::string& path, const config::ParameterSet& parameters);
 
 }  // namespace tolma::acquisition

@@ -16,8 +16,9 @@ SignalFound FoundSignal(const Program& program) {
     found.firstSyncSample = status.firstSyncSample;
     found.clockErrorPpm = status.clockErrorPpm;
     if (status.lpm > 0) {
-      found.fax = FaxModeFound{status.lpm, status.ioc, status.polarity, status.tuningOffsetHz,
-                               status.deviationHz};
+      found.fax = FaxModeFound{status.lpm,         status.ioc,
+                               status.polarity,    status.tuningOffsetHz,
+                               status.deviationHz, status.modeFromPicture};
     }
     return found;
   }
@@ -33,10 +34,13 @@ SignalFound FoundSignal(const Program& program) {
 void AddFaxMode(JsonObject& json, const std::optional<FaxModeFound>& fax) {
   if (!fax) return;
   // As the Values show them: more digits would only be noise.
-  json.Add("lpm", std::round(fax->lpm * 10) / 10)
-      .Add("ioc", static_cast<int64_t>(fax->ioc))
-      .Add("polarity", fax->polarity > 0 ? "bk-wh" : "wh-bk")
-      .Add("offsetHz", std::round(fax->offsetHz * 10) / 10);
+  json.Add("lpm", std::round(fax->lpm * 10) / 10).Add("ioc", static_cast<int64_t>(fax->ioc));
+  // Without phasing there is no polarity, and the mode came from the picture.
+  if (fax->fromPicture)
+    json.Add("found", "picture");
+  else
+    json.Add("polarity", fax->polarity > 0 ? "bk-wh" : "wh-bk");
+  json.Add("offsetHz", std::round(fax->offsetHz * 10) / 10);
 }
 
 }  // namespace tolma::acquisition

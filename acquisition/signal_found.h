@@ -19,6 +19,7 @@ struct FaxModeFound {
   int polarity = 1;  // of the phasing: +1 "bk-wh", -1 "wh-bk"
   double offsetHz = 0;
   double deviationHz = 0;
+  bool fromPicture = false;  // no phasing: the mode from the picture's own lines
 };
 
 struct SignalFound {

@@ -60,8 +60,10 @@ std::string FaxValuesText(const enhanced::ReceiverStatus& s) {
                 s.tuningOffsetHz, s.lineSamples, s.clockErrorPpm);
   if (!s.modeFound) return text;
   char mode[160];
-  std::snprintf(mode, sizeof mode, "\nFax Mode %.1f LPM, IOC %d, Phasing %s\nFax Deviation %.1f Hz",
-                s.lpm, s.ioc, s.polarity > 0 ? "bk-wh" : "wh-bk", s.deviationHz);
+  // Without phasing there is no polarity to tell, only where the mode came from.
+  std::snprintf(mode, sizeof mode, "\nFax Mode %.1f LPM, IOC %d, %s%s\nFax Deviation %.1f Hz",
+                s.lpm, s.ioc, s.modeFromPicture ? "Found From The Picture" : "Phasing ",
+                s.modeFromPicture ? "" : (s.polarity > 0 ? "bk-wh" : "wh-bk"), s.deviationHz);
   return text + std::string(mode);
 }
 

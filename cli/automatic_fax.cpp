@@ -15,7 +15,7 @@ Parameters AutomaticFax(const DecodeOptions& options, const Parameters& given) {
 }
 
 bool HoldsFax(const std::string& path, const Parameters& parameters) {
-  return acquisition::HoldsFaxPhasing(path, parameters.parameters);
+  return acquisition::HoldsFax(path, parameters.parameters);
 }
 
 }  // namespace tolma::cli

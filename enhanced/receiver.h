@@ -42,6 +42,7 @@ struct ReceiverStatus {
   // Fax: the mode, from the transmission itself in the automatic mode
   // (modeFound), else as the parameters give it; 0 where nothing did.
   bool modeFound = false;
+  bool modeFromPicture = false;  // found without phasing, from the picture's own lines
   double lpm = 0;
   int ioc = 0;
   int polarity = 0;        // of the phasing: +1 a black pulse on white ("bk-wh"), -1 white on black

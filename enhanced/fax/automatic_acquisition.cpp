@@ -41,7 +41,10 @@ bool FaxReceiver::SearchPhasing() {
       return false;
     }
     nextFind_ = history_.Count() + findEvery_;
-    if (!Confirmed(phasingSearch_.Find())) return true;
+    if (!Confirmed(phasingSearch_.Find())) {
+      SearchPicture();
+      return true;
+    }
     found_ = lastFound_;
     SetMode(*found_);
   }

@@ -124,6 +124,11 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
     tones_.emplace(DesignToneAlternation(levelRate, kStretchSeconds));
     findEvery_ = static_cast<int64_t>(kFindEverySeconds * levelRate);
     nextFind_ = findEvery_;
+    nextPictureSearch_ = static_cast<int64_t>(kPictureAfterSeconds * levelRate);
+    for (auto* v : {&profile_, &sharpened_, &previous_})
+      v->assign(static_cast<size_t>(pixels), 0.0f);
+    for (auto* v : {&folded_.level, &folded_.steady, &folded_.activity, &power_})
+      v->assign(static_cast<size_t>(pixels), 0.0);
   }
   runMarks_.clear();
   runMarks_.reserve(kMaxPhasingLines + 2);
@@ -234,6 +239,7 @@ void FaxReceiver::Lock(int64_t firstLine) {
   referencePower_ = run_.power;
   // A new chart needs phasing found twice after this one's.
   lastFound_.reset();
+  status_.modeFromPicture = false;
   marks_ = Marks::Unknown;
   markedLines_ = measuredLines_ = 0;
   nextMeasure_ = run_.line + 1 - firstLine;

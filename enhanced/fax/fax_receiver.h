@@ -10,6 +10,7 @@
 #include "enhanced/fax/line_mark.h"
 #include "enhanced/fax/phasing_search.h"
 #include "enhanced/fax/picture_clock.h"
+#include "enhanced/fax/quiet_band.h"
 #include "enhanced/fax/tone_alternation.h"
 #include "enhanced/receiver.h"
 
@@ -101,6 +102,15 @@ class FaxReceiver final : public Receiver {
   // phasing's spread allows and weighed against it.
   void StartPictureClock(double phasingSpread);
   void FollowPicture(int64_t line, double start);
+  // No phasing for a while: the rate, clock and line start from the
+  // picture's own repetition, and the lock on them.
+  bool SearchPicture();
+  std::optional<PictureClock::Reading> PeriodOverHistory(double start, double period, double bound,
+                                                         int distance, int lines);
+  void LockOnPicture(double origin, double period, double nominal, double spread, double lpm,
+                     bool standard, bool marked);
+  // profile_ from the history's levels, `step` positions each from `start`.
+  void SampleLine(double start, double step);
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
@@ -131,6 +141,13 @@ class FaxReceiver final : public Receiver {
   PictureClock pictureClock_;
   double phasingPeriod_ = 0, phasingSpread_ = 0;
   std::vector<float> profile_;  // a measured line's levels for it
+  int64_t nextPictureSearch_ = 0;
+  // The lines folded without phasing: sharpened, the line before, each
+  // column's energy and how well each line repeats the next.
+  std::vector<float> sharpened_, previous_;
+  FoldedLines folded_;
+  std::vector<double> power_;  // each column's mean discriminator power
+  std::vector<double> links_;
   MarkShape shape_;
   bool phasingExpected_ = true;
   double blackHz_ = 0;

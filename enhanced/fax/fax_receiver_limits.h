@@ -10,6 +10,10 @@ namespace tolma::enhanced::fax {
 inline constexpr int kDecimation = 3;
 // How often the automatic mode's phasing search looks.
 inline constexpr double kFindEverySeconds = 2;
+// Phasing comes within seconds of a start tone and is seen a few lines
+// later: only after this long without it is the picture itself asked for
+// its rate.
+inline constexpr double kPictureAfterSeconds = 45;
 // Acquisition: a mark must stand out this clearly, and without phasing this
 // many marked lines in a row lock.
 inline constexpr double kAcquireScore = 0.4;

@@ -22,7 +22,6 @@ constexpr double kMostTurnPpm = 100;
 void FaxReceiver::StartPictureClock(double phasingSpread) {
   phasingPeriod_ = clock_.Period();
   phasingSpread_ = std::min(phasingSpread, kMostTurnPpm * 1e-6 * phasingPeriod_ / kSpreadsAllowed);
-  profile_.assign(levels_.size(), 0.0f);
   pictureClock_.Reset({.pixels = static_cast<int>(levels_.size()),
                        .distance = kPictureDistance,
                        .period = phasingPeriod_,
@@ -33,15 +32,7 @@ void FaxReceiver::FollowPicture(int64_t line, double start) {
   const double step = phasingPeriod_ / static_cast<double>(profile_.size());
   const double finish = start + step * static_cast<double>(profile_.size());
   if (profile_.empty() || !history_.Holds(start, finish)) return;
-  double a = start;
-  LevelSums sumA = history_.SumTo(a);
-  for (size_t x = 0; x < profile_.size(); ++x) {
-    const double b = start + step * static_cast<double>(x + 1);
-    const LevelSums sumB = history_.SumTo(b);
-    profile_[x] = static_cast<float>((sumB.level - sumA.level) / (b - a));
-    a = b;
-    sumA = sumB;
-  }
+  SampleLine(start, step);
   pictureClock_.Add(line, profile_.data(), start);
   const std::optional<PictureClock::Reading> reading = pictureClock_.Period();
   if (reading && phasingSpread_ > 0) {

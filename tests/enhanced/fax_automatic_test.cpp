@@ -10,6 +10,7 @@
 
 #include "enhanced/fax/fax_receiver.h"
 #include "support/alike_lines.h"
+#include "support/chart_picture.h"
 #include "support/receiver_run.h"
 #include "synth/hf_channel.h"
 #include "synth/wefax_signal.h"
@@ -169,25 +170,6 @@ TEST(FaxAutomatic, LinesAlikeInThePictureAreNoNewPhasing) {
   }
 }
 
-// A weather chart: a frame near the line start, a grid and curves, thin
-// and dark on white.
-synth::GreyPicture Chart(int width, int height) {
-  synth::GreyPicture p = synth::GreyPicture::Filled(width, height, 255);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool frame = (x >= 6 && x < 9) || (x >= width - 12 && x < width - 9);
-      const bool grid = x % 100 >= 50 && x % 100 < 52;
-      bool curve = false;
-      for (int k = 0; k < 4; ++k) {
-        const double c = 60 + 110 * k + 35 * std::sin(x / 90.0 + k);
-        curve = curve || (y >= c && y < c + 3);
-      }
-      if (frame || grid || curve) p.At(x, y) = 0;
-    }
-  }
-  return p;
-}
-
 // Smooth shapes that lean, with no sharp column of their own.
 synth::GreyPicture Texture(int width, int height) {
   synth::GreyPicture p = synth::GreyPicture::Filled(width, height, 0);
@@ -210,8 +192,8 @@ TEST(FaxAutomatic, AChartStandsUprightThroughFadingAndASmoothPictureKeepsThePhas
     uint64_t seed;
   };
   const std::vector<UprightCase> cases = {
-      {"chart through two fading paths", Chart(1000, kRows), true, 3},
-      {"chart through two other fading paths", Chart(1000, kRows), true, 4},
+      {"chart through two fading paths", test::ChartPicture(1000, kRows), true, 3},
+      {"chart through two other fading paths", test::ChartPicture(1000, kRows), true, 4},
       {"smooth picture, one path", Texture(909, kRows), false, 5},
   };
   AutoCase c{120, 576, synth::WefaxPhasing::Wmo, synth::WefaxLineMark::None};
