@@ -109,7 +109,7 @@ bool HoldsFax(const std::string& path, const config::ParameterSet& parameters) {
       if (!discriminator.Step(samples[i], hz)) continue;
       const float level = static_cast<float>((hz - parameters.blackHz) / shift);
       search.Step(level);
-      levels.Push(enhanced::fax::LevelSums::Of(level, 1));
+      levels.Push(enhanced::fax::LevelSums::Of(level, discriminator.Power()));
       if (levels.Count() % pictureEvery == 0) {
         found = found ||
                 enhanced::fax::FindPicturePeriod(levels, static_cast<double>(levels.Oldest()),

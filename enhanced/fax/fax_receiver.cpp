@@ -127,7 +127,7 @@ void FaxReceiver::Reset(const config::ParameterSet& parameters, const ReceiverOp
     nextPictureSearch_ = static_cast<int64_t>(kPictureAfterSeconds * levelRate);
     for (auto* v : {&profile_, &sharpened_, &previous_})
       v->assign(static_cast<size_t>(pixels), 0.0f);
-    for (auto* v : {&folded_.level, &folded_.steady, &folded_.activity, &power_})
+    for (auto* v : {&folded_.level, &folded_.steady, &folded_.activity})
       v->assign(static_cast<size_t>(pixels), 0.0);
   }
   runMarks_.clear();

@@ -111,6 +111,12 @@ class FaxReceiver final : public Receiver {
                      bool standard, bool marked);
   // profile_ from the history's levels, `step` positions each from `start`.
   void SampleLine(double start, double step);
+  // profile_ less the mean about each level, into sharpened_.
+  void SharpenLine();
+  // How well lines `period` long from `start` repeat the line `apart`
+  // later: the mean over a few of the best normalised correlation within a
+  // few columns.
+  double LineRepeat(double start, double period, int apart);
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
@@ -146,7 +152,6 @@ class FaxReceiver final : public Receiver {
   // column's energy and how well each line repeats the next.
   std::vector<float> sharpened_, previous_;
   FoldedLines folded_;
-  std::vector<double> power_;  // each column's mean discriminator power
   std::vector<double> links_;
   MarkShape shape_;
   bool phasingExpected_ = true;

@@ -38,18 +38,12 @@ constexpr double kLinkShare = 0.5;
 constexpr double kToneShare = 0.7;
 constexpr double kToneLevel = 0.05;
 constexpr double kToneHz[] = {300, 450, 675};
-// A fax tone's power strays less than this across the columns folded.
-constexpr double kMostPowerSpread = 0.5;
-
-// How far the columns' mean power strays: the spread of its middle
-// four-fifths against its median.
-double PowerSpread(std::vector<double> power) {
-  if (power.empty()) return 0;
-  std::sort(power.begin(), power.end());
-  const size_t n = power.size();
-  const double median = power[n / 2];
-  return median > 0 ? (power[n - 1 - n / 10] - power[n / 10]) / median : 0;
-}
+// The fractions of the period found are compared over this many pairs of
+// lines, within this many columns either way.
+constexpr int kRepeatPairs = 6;
+constexpr int kRepeatColumns = 6;
+constexpr double kFractionShare = 0.9;
+constexpr double kHighestLpm = 360;
 
 }  // namespace
 
@@ -63,6 +57,50 @@ void FaxReceiver::SampleLine(double start, double step) {
     a = b;
     sumA = sumB;
   }
+}
+
+void FaxReceiver::SharpenLine() {
+  const int width = static_cast<int>(profile_.size());
+  double sum = 0;
+  for (int k = 0; k < std::min(width, kSharpenColumns + 1); ++k)
+    sum += profile_[static_cast<size_t>(k)];
+  for (int i = 0; i < width; ++i) {
+    const int a = std::max(0, i - kSharpenColumns), b = std::min(width, i + kSharpenColumns + 1);
+    sharpened_[static_cast<size_t>(i)] =
+        static_cast<float>(profile_[static_cast<size_t>(i)] - sum / (b - a));
+    if (i + kSharpenColumns + 1 < width)
+      sum += profile_[static_cast<size_t>(i + kSharpenColumns + 1)];
+    if (i - kSharpenColumns >= 0) sum -= profile_[static_cast<size_t>(i - kSharpenColumns)];
+  }
+}
+
+double FaxReceiver::LineRepeat(double start, double period, int apart) {
+  const double step = period / static_cast<double>(profile_.size());
+  const int width = static_cast<int>(profile_.size());
+  double total = 0;
+  for (int n = 0; n < kRepeatPairs; ++n) {
+    const double at = start + period * n, later = at + period * apart;
+    if (!history_.Holds(at, later + period)) return 0;
+    SampleLine(at, step);
+    SharpenLine();
+    std::copy(sharpened_.begin(), sharpened_.end(), previous_.begin());
+    SampleLine(later, step);
+    SharpenLine();
+    double best = 0;
+    for (int lag = -kRepeatColumns; lag <= kRepeatColumns; ++lag) {
+      double c = 0, e1 = 0, e2 = 0;
+      for (int i = std::max(0, -lag); i < std::min(width, width - lag); ++i) {
+        const double q = sharpened_[static_cast<size_t>(i)];
+        const double p = previous_[static_cast<size_t>(i + lag)];
+        c += q * p;
+        e1 += q * q;
+        e2 += p * p;
+      }
+      if (e1 > 0 && e2 > 0) best = std::max(best, c / std::sqrt(e1 * e2));
+    }
+    total += best;
+  }
+  return total / kRepeatPairs;
 }
 
 std::optional<PictureClock::Reading> FaxReceiver::PeriodOverHistory(double start, double period,
@@ -94,9 +132,25 @@ bool FaxReceiver::SearchPicture() {
   nextPictureSearch_ = history_.Count() + static_cast<int64_t>(kPictureEverySeconds * levelRate);
   const double now = static_cast<double>(history_.Count());
   const double earliest = std::max(static_cast<double>(history_.Oldest()), placedEnd_);
-  const std::optional<PicturePeriod> found = FindPicturePeriod(
+  const std::optional<PicturePeriod> coarse = FindPicturePeriod(
       history_, std::max(earliest, now - kPictureSpanSeconds * levelRate), now, levelRate);
-  if (!found) return false;
+  if (!coarse) return false;
+  // Lines alike repeat at every multiple of their period, and the bins the
+  // rate was found in blur that: the shortest fraction whose lines repeat as
+  // well as the period's at full width is the period.
+  // Each fraction's pieces of line are compared with the next piece and
+  // with the piece a whole period on, alike in width and noise, over the
+  // newest lines, which the rate was found in.
+  std::optional<PicturePeriod> found = coarse;
+  for (int d = 4; d >= 2; --d) {
+    const PicturePeriod part = PeriodOf(coarse->period / d, levelRate);
+    if (part.lpm > kHighestLpm) continue;
+    const double start = now - (kRepeatPairs + d + 1) * part.period - 1;
+    if (LineRepeat(start, part.period, 1) >= kFractionShare * LineRepeat(start, part.period, d)) {
+      found = part;
+      break;
+    }
+  }
   const bool standard = found->standard;
   const double nominal = standard ? 60 / found->lpm * levelRate : found->period;
   const int lines = static_cast<int>((now - earliest) / nominal) - 1;
@@ -118,25 +172,12 @@ bool FaxReceiver::SearchPicture() {
     std::fill(v->begin(), v->end(), 0.0);
   links_.assign(static_cast<size_t>(lines), 0.0);
   const int width = static_cast<int>(profile_.size());
-  std::fill(power_.begin(), power_.end(), 0.0);
   for (int n = 0; n < lines; ++n) {
     SampleLine(earliest + period * n, step);
-    double from = earliest + period * n;
-    LevelSums sumFrom = history_.SumTo(from);
-    for (size_t c = 0; c < power_.size(); ++c) {
-      const LevelSums sumTo = history_.SumTo(from + step);
-      power_[c] += (sumTo.power - sumFrom.power) / step / lines;
-      from += step;
-      sumFrom = sumTo;
-    }
+    SharpenLine();
     for (int i = 0; i < width; ++i) {
-      const int a = std::max(0, i - kSharpenColumns), b = std::min(width, i + kSharpenColumns + 1);
-      double mean = 0;
-      for (int k = a; k < b; ++k) mean += profile_[static_cast<size_t>(k)];
-      mean /= b - a;
       const size_t c = static_cast<size_t>(i);
-      const double q = profile_[c] - mean;
-      sharpened_[c] = static_cast<float>(q);
+      const double q = sharpened_[c];
       folded_.level[c] += profile_[c] / lines;
       folded_.steady[c] += q / lines;
       folded_.activity[c] += q * q / lines;
@@ -151,9 +192,6 @@ bool FaxReceiver::SearchPicture() {
       links_[static_cast<size_t>(n - 1)] = link / std::sqrt(energy * before);
     std::copy(sharpened_.begin(), sharpened_.end(), previous_.begin());
   }
-  // A fax tone keeps its power along the line; an AM subcarrier (an APT
-  // pass) carries its picture in it, column by column.
-  if (PowerSpread(power_) > kMostPowerSpread) return false;
   // Lines that still open with a mark start there, and the mark is then
   // followed; lines without one are cut where nothing of the picture lies.
   const int mark = MarkColumn(folded_);

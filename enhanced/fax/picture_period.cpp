@@ -27,8 +27,32 @@ constexpr double kLoneShare = 0.5;
 constexpr int kPeakBins = 3;
 constexpr int kLoneBins = 8;
 constexpr double kFractionShare = 0.95;
+// A fax tone keeps its power along the line; an AM subcarrier (an APT
+// pass) carries its picture in it. The spread of the middle four-fifths of
+// the bins' power folded at the period, against its median, stays below
+// this for fax.
+constexpr double kMostPowerSpread = 0.5;
+
+double PowerSpread(std::vector<double> power) {
+  std::sort(power.begin(), power.end());
+  const size_t n = power.size();
+  const double median = power[n / 2];
+  return median > 0 ? (power[n - 1 - n / 10] - power[n / 10]) / median : 0;
+}
 
 }  // namespace
+
+PicturePeriod PeriodOf(double positions, double levelRate) {
+  PicturePeriod p;
+  p.period = positions;
+  p.lpm = 60 / (positions / levelRate);
+  for (double standard : kStandardLpm) {
+    if (std::fabs(p.lpm / standard - 1) > kStandardTolerance) continue;
+    p.lpm = standard;
+    p.standard = true;
+  }
+  return p;
+}
 
 std::optional<PicturePeriod> FindPicturePeriod(const FaxLevels& history, double from, double to,
                                                double levelRate) {
@@ -38,10 +62,11 @@ std::optional<PicturePeriod> FindPicturePeriod(const FaxLevels& history, double 
   const int longest = TruncInt32(std::ceil(60 / kLowestLpm * levelRate / binPositions));
   if (n < 2 * kSharpenBins + 2 || n < longest + shortest || !history.Holds(from, to))
     return std::nullopt;
-  std::vector<double> bins(static_cast<size_t>(n));
+  std::vector<double> bins(static_cast<size_t>(n)), power(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double a = from + i * binPositions;
     bins[static_cast<size_t>(i)] = MeanLevel(history, a, a + binPositions);
+    power[static_cast<size_t>(i)] = MeanPower(history, a, a + binPositions);
   }
   std::vector<double> sums(static_cast<size_t>(n) + 1, 0.0);
   for (int i = 0; i < n; ++i)
@@ -94,16 +119,20 @@ std::optional<PicturePeriod> FindPicturePeriod(const FaxLevels& history, double 
   const double left = r[static_cast<size_t>(best) - 1], right = r[static_cast<size_t>(best) + 1];
   const double curvature = left - 2 * top + right;
   const double offset = curvature < 0 ? std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5) : 0;
-  PicturePeriod found;
-  found.period = (best + offset) * binPositions;
+  PicturePeriod found = PeriodOf((best + offset) * binPositions, levelRate);
   if (static_cast<double>(n) * binPositions < kLeastLines * found.period) return std::nullopt;
-  found.lpm = 60 / (found.period / levelRate);
-  for (double standard : kStandardLpm) {
-    if (std::fabs(found.lpm / standard - 1) > kStandardTolerance) continue;
-    found.lpm = standard;
-    found.standard = true;
-  }
   found.correlation = top;
+  const int columns = std::max(1, TruncInt32(found.period / binPositions));
+  std::vector<double> folded(static_cast<size_t>(columns), 0.0);
+  std::vector<int> counts(static_cast<size_t>(columns), 0);
+  for (int i = 0; i < n; ++i) {
+    const double phase = std::fmod(i * binPositions, found.period) / found.period;
+    const size_t c = static_cast<size_t>(std::min(columns - 1, TruncInt32(phase * columns)));
+    folded[c] += power[static_cast<size_t>(i)];
+    ++counts[c];
+  }
+  for (size_t c = 0; c < folded.size(); ++c) folded[c] /= std::max(1, counts[c]);
+  if (PowerSpread(folded) > kMostPowerSpread) return std::nullopt;
   return found;
 }
 

@@ -20,6 +20,10 @@ struct PicturePeriod {
   double correlation = 0;
 };
 
+// A period of `positions` at `levelRate` levels a second as a rate, a
+// standard one when it is near one.
+PicturePeriod PeriodOf(double positions, double levelRate);
+
 std::optional<PicturePeriod> FindPicturePeriod(const FaxLevels& history, double from, double to,
                                                double levelRate);
 

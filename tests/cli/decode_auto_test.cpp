@@ -81,7 +81,8 @@ TEST(CliDecodeAuto, InputWithoutFaxGetsOneLineAndNoPicture) {
     v = static_cast<float>(static_cast<int32_t>(state) / 4294967296.0);
   }
   test::WriteBytes(f.dir / "noise.wav", WaveAt(noise, 11025, 1));
-  test::WriteBytes(f.dir / "apt.wav", test::AptRecording(60));
+  // Long enough for the picture's own repetition to be asked.
+  test::WriteBytes(f.dir / "apt.wav", test::AptRecording(200));
   std::vector<float> second = synth::SynthesiseWefax(Broadcast()).samples;
   second.resize(11025);
   test::WriteBytes(f.dir / "second.wav", WaveAt(second, 11025, 1));
@@ -92,6 +93,23 @@ TEST(CliDecodeAuto, InputWithoutFaxGetsOneLineAndNoPicture) {
     EXPECT_NE(d.err.find("no fax phasing found"), std::string::npos) << input << ": " << d.err;
     EXPECT_FALSE(std::filesystem::exists(f.dir / (input.substr(0, input.size() - 4) + ".bmp")));
   }
+}
+
+TEST(CliDecodeAuto, AChartWithoutPhasingTellsItWasFoundFromThePicture) {
+  const test::CliFolder f("cli-decode-auto-picture");
+  synth::WefaxOptions o = Broadcast();
+  o.lines = 120;
+  o.phasingLines = 0;
+  o.pattern = synth::Pattern::Bars;
+  const synth::Recording r = synth::SynthesiseWefax(o);
+  test::WriteBytes(f.dir / "chart.wav", WaveAt(r.samples, 11025, 1));
+  const test::CliResult d = f.Run("decode chart.wav --auto --json --values --quiet");
+  ASSERT_EQ(d.exitCode, 0) << d.err;
+  EXPECT_EQ(test::JsonNumber(d.out, "lpm"), 120) << d.out;
+  EXPECT_NE(d.out.find(R"("found":"picture")"), std::string::npos) << d.out;
+  EXPECT_EQ(d.out.find(R"("polarity")"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("Found From The Picture"), std::string::npos) << d.out;
+  EXPECT_NEAR(test::JsonNumber(d.out, "lines"), 120, 2) << d.out;
 }
 
 }  // namespace
