@@ -21,6 +21,9 @@ constexpr double kStartToneShare = 0.5;
 // distance (and this many positions) is a stray.
 constexpr double kStraySpread = 4;
 constexpr double kLeastStray = 1.5;
+// However much of one mark's scatter carries into the next, the phasing's
+// lines count for at least a twentieth of their number.
+constexpr double kMostCarried = 0.9;
 
 }  // namespace
 
@@ -92,13 +95,13 @@ void FaxReceiver::SetMode(const PhasingFound& found) {
   lpm_ = found.lpm;
 }
 
-void FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine) {
+double FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine) {
   strays_.clear();
   for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
     strays_.push_back(
         std::fabs(m->mark.position + lineStartShift_ - clock_.StartOf(m->line - firstLine)));
   }
-  if (strays_.size() < 3) return;
+  if (strays_.size() < 3) return 0;
   std::vector<double>::iterator middle =
       strays_.begin() + static_cast<std::ptrdiff_t>(strays_.size() / 2);
   std::nth_element(strays_.begin(), middle, strays_.end());
@@ -113,6 +116,27 @@ void FaxReceiver::RefitWithoutStrays(double origin, int64_t firstLine, int64_t l
                   std::pow(kKeep, static_cast<double>(lastLine - m->line)));
   }
   clock_ = refit;
+  // The slope's standard error from the residuals of the marks kept, in
+  // the order of their lines.
+  double squares = 0, lagged = 0, previous = 0, lines = 0, lineSum = 0, lineSquares = 0;
+  int kept = 0;
+  for (auto m = runMarks_.begin() + 1; m != runMarks_.end(); ++m) {
+    const double n = static_cast<double>(m->line - firstLine);
+    const double r = m->mark.position + lineStartShift_ - clock_.StartOf(m->line - firstLine);
+    if (std::fabs(r) > limit) continue;
+    squares += r * r;
+    if (kept > 0) lagged += r * previous;
+    previous = r;
+    lines += 1;
+    lineSum += n;
+    lineSquares += n * n;
+    ++kept;
+  }
+  const double spreadOfLines = lineSquares - lineSum * lineSum / std::max(lines, 1.0);
+  if (kept < 3 || !(squares > 0) || !(spreadOfLines > 0)) return 0;
+  const double carried = std::clamp(lagged / squares, 0.0, kMostCarried);
+  const double variance = squares / (kept - 2) * (1 + carried) / (1 - carried);
+  return std::sqrt(variance / spreadOfLines);
 }
 
 int64_t FaxReceiver::FirstPictureLine(int64_t firstLine) const {

@@ -230,7 +230,7 @@ void FaxReceiver::Lock(int64_t firstLine) {
   // The automatic mode's clock rests on the phasing alone: a crash that
   // moved a mark must not tilt the chart, so the fit is made again without
   // the marks that lie far off the first.
-  if (automatic_) RefitWithoutStrays(origin, firstLine, lastLine);
+  if (automatic_) StartPictureClock(RefitWithoutStrays(origin, firstLine, lastLine));
   referencePower_ = run_.power;
   // A new chart needs phasing found twice after this one's.
   lastFound_.reset();
@@ -286,6 +286,9 @@ bool FaxReceiver::MeasureLocked(bool end) {
     stopFrom_ = -1;
   }
   if (automatic_) WatchPhasing();
+  // The line before is whole in the history by now.
+  if (automatic_ && marks_ != Marks::Tracked)
+    FollowPicture(nextMeasure_ - 1, clock_.StartOf(nextMeasure_ - 1));
   if ((tracking || marks_ == Marks::Unknown) &&
       history_.Holds(static_cast<double>(from), static_cast<double>(need - 1))) {
     const MarkReading mark = FindMark(history_, shape_, from, to);

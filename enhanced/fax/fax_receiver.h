@@ -9,6 +9,7 @@
 #include "enhanced/fax/line_clock.h"
 #include "enhanced/fax/line_mark.h"
 #include "enhanced/fax/phasing_search.h"
+#include "enhanced/fax/picture_clock.h"
 #include "enhanced/fax/tone_alternation.h"
 #include "enhanced/receiver.h"
 
@@ -92,7 +93,14 @@ class FaxReceiver final : public Receiver {
   // Line firstLine of the run becomes the first picture line.
   void Lock(int64_t firstLine);
   void Learn(const MarkReading& mark, double weight);
-  void RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine);
+  // Returns how far the refitted slope may be off, positions a line: the
+  // marks' scatter about it, widened where the scatter of one mark carries
+  // into the next (a slow fade moves them together).
+  double RefitWithoutStrays(double origin, int64_t firstLine, int64_t lastLine);
+  // The picture's own vertical structure turns the clock, as far as the
+  // phasing's spread allows and weighed against it.
+  void StartPictureClock(double phasingSpread);
+  void FollowPicture(int64_t line, double start);
   // The input sample that a history position describes.
   double InputTime(double position) const;
 
@@ -120,6 +128,9 @@ class FaxReceiver final : public Receiver {
   std::optional<dsp::QuadratureDiscriminator> discriminator_;
   FaxLevels history_;
   LineClock clock_;
+  PictureClock pictureClock_;
+  double phasingPeriod_ = 0, phasingSpread_ = 0;
+  std::vector<float> profile_;  // a measured line's levels for it
   MarkShape shape_;
   bool phasingExpected_ = true;
   double blackHz_ = 0;

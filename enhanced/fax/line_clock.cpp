@@ -45,6 +45,13 @@ void LineClock::Solve() {
   slope_ = (s0_ * snr_ - s1_ * sr_) / det;
 }
 
+void LineClock::Turn(int64_t line, double period) {
+  const double n = static_cast<double>(line);
+  const double slope = period - nominal_;
+  offset_ += (slope_ - slope) * n;
+  slope_ = slope;
+}
+
 double LineClock::StartOf(int64_t line) const {
   const double n = static_cast<double>(line);
   return origin_ + nominal_ * n + offset_ + slope_ * n;

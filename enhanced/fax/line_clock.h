@@ -19,6 +19,10 @@ class LineClock {
   void Age();
   void Add(int64_t line, double position, double weight);
 
+  // Holds where `line` starts and runs on at `period` from there: a clock
+  // read from elsewhere than the marks. A mark added later refits it.
+  void Turn(int64_t line, double period);
+
   double StartOf(int64_t line) const;
   double Period() const { return nominal_ + slope_; }
   double NominalPeriod() const { return nominal_; }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "enhanced/fax/fax_receiver.h"
 #include "support/alike_lines.h"
 #include "support/receiver_run.h"
+#include "synth/hf_channel.h"
 #include "synth/wefax_signal.h"
 
 namespace tolma::enhanced::fax {
@@ -164,6 +166,77 @@ TEST(FaxAutomatic, LinesAlikeInThePictureAreNoNewPhasing) {
     EXPECT_FALSE(d.status.newChart);
     EXPECT_NEAR(static_cast<double>(d.lines.starts.size()), kRows, 1);
     EXPECT_GE(test::PlacedSimilarity(d.lines, r.truth, 1810), 0.9);
+  }
+}
+
+// A weather chart: a frame near the line start, a grid and curves, thin
+// and dark on white.
+synth::GreyPicture Chart(int width, int height) {
+  synth::GreyPicture p = synth::GreyPicture::Filled(width, height, 255);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool frame = (x >= 6 && x < 9) || (x >= width - 12 && x < width - 9);
+      const bool grid = x % 100 >= 50 && x % 100 < 52;
+      bool curve = false;
+      for (int k = 0; k < 4; ++k) {
+        const double c = 60 + 110 * k + 35 * std::sin(x / 90.0 + k);
+        curve = curve || (y >= c && y < c + 3);
+      }
+      if (frame || grid || curve) p.At(x, y) = 0;
+    }
+  }
+  return p;
+}
+
+// Smooth shapes that lean, with no sharp column of their own.
+synth::GreyPicture Texture(int width, int height) {
+  synth::GreyPicture p = synth::GreyPicture::Filled(width, height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      p.At(x, y) = static_cast<uint8_t>(128 + 55 * std::sin(x / 41.0 + y / 23.0) +
+                                        35 * std::sin(x / 13.0 - y / 9.0));
+  return p;
+}
+
+// Two fading paths move the phasing pulses back and forth, and the clock
+// fitted over them with them; a chart's own columns then hold it upright. A
+// picture without such columns keeps the phasing's clock.
+TEST(FaxAutomatic, AChartStandsUprightThroughFadingAndASmoothPictureKeepsThePhasingClock) {
+  constexpr int kRows = 300;
+  struct UprightCase {
+    std::string name;
+    synth::GreyPicture picture;
+    bool fading;
+    uint64_t seed;
+  };
+  const std::vector<UprightCase> cases = {
+      {"chart through two fading paths", Chart(1000, kRows), true, 3},
+      {"chart through two other fading paths", Chart(1000, kRows), true, 4},
+      {"smooth picture, one path", Texture(909, kRows), false, 5},
+  };
+  AutoCase c{120, 576, synth::WefaxPhasing::Wmo, synth::WefaxLineMark::None};
+  for (const UprightCase& u : cases) {
+    SCOPED_TRACE(u.name + ", seed " + std::to_string(u.seed));
+    synth::WefaxOptions o = Broadcast(c, u.seed);
+    o.lines = kRows;
+    o.phasingLines = 60;
+    o.picture = u.picture;
+    o.ppm = 40;
+    o.hf.offsetHz = 20;
+    o.hf.snrBandDb = 18;
+    if (u.fading) synth::ApplyHfCondition(synth::HfCondition::Moderate, o.hf);
+    const synth::Recording r = synth::SynthesiseWefax(o);
+    const Decoded d = DecodeAutomatic(r, c.ioc);
+    ExpectForwardOnly(d.lines, r.samplesPerLine, u.name);
+    ASSERT_NEAR(static_cast<double>(d.lines.rows.size()), kRows, 2);
+    EXPECT_NEAR(d.status.clockErrorPpm, o.ppm, u.fading ? 5 : 1);
+    if (!u.fading) continue;
+    test::LevelImage image{1810, static_cast<int>(d.lines.rows.size()), {}};
+    for (const auto& row : d.lines.rows)
+      for (float v : row) image.v.push_back(std::clamp(static_cast<double>(v), 0.0, 1.0));
+    // The slant target: 1.5 pixels per 100 rows.
+    EXPECT_LE(std::fabs(test::SlantPixels(image, test::TruthLevels(r.truth, 1810), 20, kRows)),
+              4.5);
   }
 }
 
