@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "enhanced/fax/fax_rates.h"
 
 namespace tolma::enhanced::fax {
 namespace {
@@ -11,11 +12,6 @@ namespace {
 // A bin of two milliseconds still holds six of the pulse of a 240 LPM line
 // (12 ms) and places it within the receiver's search slack.
 constexpr double kBinSeconds = 0.002;
-constexpr double kLowestLpm = 60;
-constexpr double kHighestLpm = 360;
-// The rates stations use; a measured rate this close to one is that rate.
-constexpr double kStandardLpm[] = {60, 90, 100, 120, 180, 240};
-constexpr double kStandardTolerance = 0.015;
 // The search folds this many lines at a standard rate, fewer on the grid
 // between them, whose steps leave a period up to half a step off: over that
 // many lines it drifts by less than two thirds of the pulse.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "enhanced/fax/alternation.h"
+#include "enhanced/fax/fax_rates.h"
 #include "enhanced/fax/fax_receiver.h"
 #include "enhanced/fax/fax_receiver_limits.h"
 #include "enhanced/fax/picture_period.h"
@@ -43,7 +44,6 @@ constexpr double kToneHz[] = {300, 450, 675};
 constexpr int kRepeatPairs = 6;
 constexpr int kRepeatColumns = 6;
 constexpr double kFractionShare = 0.9;
-constexpr double kHighestLpm = 360;
 
 }  // namespace
 
@@ -136,12 +136,10 @@ bool FaxReceiver::SearchPicture() {
       history_, std::max(earliest, now - kPictureSpanSeconds * levelRate), now, levelRate);
   if (!coarse) return false;
   // Lines alike repeat at every multiple of their period, and the bins the
-  // rate was found in blur that: the shortest fraction whose lines repeat as
-  // well as the period's at full width is the period.
-  // Each fraction's pieces of line are compared with the next piece and
-  // with the piece a whole period on, alike in width and noise, over the
-  // newest lines, which the rate was found in.
-  std::optional<PicturePeriod> found = coarse;
+  // rate was found in blur that: the shortest fraction whose pieces of line
+  // repeat the next piece as well as the piece a whole period on (alike in
+  // width and noise), over the newest lines, is the period.
+  PicturePeriod found = *coarse;
   for (int d = 4; d >= 2; --d) {
     const PicturePeriod part = PeriodOf(coarse->period / d, levelRate);
     if (part.lpm > kHighestLpm) continue;
@@ -151,8 +149,8 @@ bool FaxReceiver::SearchPicture() {
       break;
     }
   }
-  const bool standard = found->standard;
-  const double nominal = standard ? 60 / found->lpm * levelRate : found->period;
+  const bool standard = found.standard;
+  const double nominal = standard ? 60 / found.lpm * levelRate : found.period;
   const int lines = static_cast<int>((now - earliest) / nominal) - 1;
   if (lines < kNearLines + kLeastPairs) return false;
   const std::optional<PictureClock::Reading> near =
@@ -213,8 +211,8 @@ bool FaxReceiver::SearchPicture() {
       first = n;
   }
   if (first < 0) return false;
-  LockOnPicture(earliest + cut + period * first, period, nominal, clock.spread, found->lpm,
-                standard, mark >= 0);
+  LockOnPicture(earliest + cut + period * first, period, nominal, clock.spread, found.lpm, standard,
+                mark >= 0);
   return true;
 }
 

@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "enhanced/fax/fax_rates.h"
 
 namespace tolma::enhanced::fax {
 namespace {
 
+// Bins of four milliseconds still show a chart's thin lines, and keep the
+// correlation over every lag cheap.
 constexpr double kBinSeconds = 0.004;
-constexpr double kLowestLpm = 60;
-constexpr double kHighestLpm = 360;
-constexpr double kStandardLpm[] = {60, 90, 100, 120, 180, 240};
-constexpr double kStandardTolerance = 0.015;
 // Bins either side whose mean a bin is sharpened against.
 constexpr int kSharpenBins = 3;
 // Lines the span must hold at the period found.
