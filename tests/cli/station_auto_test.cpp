@@ -1,6 +1,7 @@
 // standby --auto: a broadcast recorded far below full scale, or under static
 // crashes far above it, starts and decodes as at full level, and a chart
-// re-phased in the middle ends there and starts the next.
+// re-phased in the middle ends there and starts the next, and a station
+// that skips phasing is taken from its picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "acquisition/wave_fixture.h"
 #include "cli_run.h"
+#include "support/chart_picture.h"
 #include "synth/wave_writer.h"
 #include "synth/wefax_signal.h"
 
@@ -88,6 +90,22 @@ TEST(CliStationAuto, ARePhasedChartEndsThereAndTheNextStartsAtItsPhasing) {
   EXPECT_EQ(Count(r.out, R"("end":"new-chart")"), 1) << r.out;
   EXPECT_EQ(Count(r.out, R"("start":"phasing")"), 1) << r.out;
   EXPECT_EQ(Count(r.out, "\"lines\":" + std::to_string(kLines) + ","), 2) << r.out;
+}
+
+TEST(CliStationAuto, AChartSentWithoutPhasingIsTakenFromItsPicture) {
+  const test::CliFolder f("cli-station-auto-no-phasing");
+  synth::WefaxOptions o = Broadcast(84);
+  o.lines = 120;
+  o.phasingLines = 0;
+  o.picture = test::ChartPicture(1000, o.lines);
+  const test::CliResult r = Station(f, synth::SynthesiseWefax(o).samples);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Count(r.out, R"("event":"picture")"), 1) << r.out;
+  EXPECT_EQ(Count(r.out, R"("event":"rejected")"), 0) << r.out;
+  EXPECT_EQ(Count(r.out, R"("found":"picture")"), 1) << r.out;
+  EXPECT_EQ(Count(r.out, R"("end":"stop-tone")"), 1) << r.out;
+  EXPECT_NEAR(test::JsonNumber(r.out, "lines"), o.lines, 2) << r.out;
+  EXPECT_EQ(test::JsonNumber(r.out, "lpm"), 120) << r.out;
 }
 
 }  // namespace
