@@ -73,7 +73,8 @@ TEST(FaxWithoutPhasing, FindsRateIocClockAndLineStartFromThePicture) {
     int lpm;
     int ioc;
     double ppm;
-    double cutSeconds;  // of the recording's start left out: it begins mid-chart
+    double cutSeconds;    // of the recording's start left out: it begins mid-chart
+    bool marked = false;  // the old convention's mark opens every line
   };
   const std::vector<Case> cases = {
       {"60 LPM, IOC 576", 60, 576, 60, 0},
@@ -81,6 +82,7 @@ TEST(FaxWithoutPhasing, FindsRateIocClockAndLineStartFromThePicture) {
       {"240 LPM, IOC 576", 240, 576, 40, 0},
       {"120 LPM, IOC 288", 120, 288, 120, 0},
       {"120 LPM, recording begun mid-chart", 120, 576, 30, 40},
+      {"120 LPM, lines that open with a mark", 120, 576, 100, 0, true},
   };
   uint64_t seed = 20;
   for (const Case& c : cases) {
@@ -90,6 +92,13 @@ TEST(FaxWithoutPhasing, FindsRateIocClockAndLineStartFromThePicture) {
     o.ioc = c.ioc;
     o.lines = kRows;
     o.picture = test::ChartPicture(1000, kRows);
+    if (c.marked) {
+      // Bars: a chart mostly white behind its marks folds like phasing.
+      o.picture.reset();
+      o.pattern = synth::Pattern::Bars;
+      o.phasing = synth::WefaxPhasing::Bw;
+      o.lineMark = synth::WefaxLineMark::Bw;
+    }
     o.phasingLines = 0;
     o.leadSeconds = 2;
     o.tailSeconds = 0;
