@@ -34,6 +34,18 @@ constexpr int kMaxKeyedLines = 12;
 // The automatic fax mode confirms phasing over some seconds and places no
 // phasing line: twice the room, for phasing and then a picture.
 constexpr int kMaxAutomaticLines = 2 * kMaxKeyedLines;
+// A chart without phasing is looked for after 45 s, and the picture's own
+// clock follows a chart for lines 64 apart: a count of 128 or more asks for
+// a run of 50 to 65 s, long enough for both to run.
+constexpr uint8_t kLongRunCount = 128;
+constexpr int kLongAutomaticLines = 100;
+
+// Keyed lines of a run through the receiver alone.
+size_t KeyedLines(uint8_t blockCount, bool automatic) {
+  if (!automatic) return 1 + blockCount % kMaxKeyedLines;
+  if (blockCount < kLongRunCount) return 1 + blockCount % kMaxAutomaticLines;
+  return kLongAutomaticLines + blockCount % 32;
+}
 constexpr double kLineSamples = config::kNominalSampleRate / 2;
 
 // The byte after the two records steers the run; the next one gives the
@@ -129,7 +141,7 @@ enhanced::Receiver* ReceiverFor(const config::ParameterSet& parameters) {
 class ForwardSink final : public enhanced::LineSink {
  public:
   explicit ForwardSink(size_t samples)
-      : most_(samples / static_cast<size_t>(kShortestLine) + kMaxAutomaticLines) {}
+      : most_(samples / static_cast<size_t>(kShortestLine) + kLongAutomaticLines + 32) {}
   void Line(const enhanced::PlacedLine& line) override {
     if (!(line.start > last_) || ++lines_ > most_) std::abort();
     last_ = line.start;
@@ -179,7 +191,7 @@ int FuzzEnhancedDecoder(const uint8_t* data, size_t size) {
   options.automatic = (steering & kAutomatic) != 0;
   const bool keyed = (steering & kKeyed) != 0 && size > 0;
   if ((steering & kWholePath) == 0) {
-    const size_t lines = 1 + blockCount % (options.automatic ? kMaxAutomaticLines : kMaxKeyedLines);
+    const size_t lines = KeyedLines(blockCount, options.automatic);
     const std::vector<uint8_t> audio =
         keyed ? KeyedAudio(data, size, parameters.fmMode != 0,
                            static_cast<size_t>(static_cast<double>(lines) * kLineSamples),
