@@ -129,10 +129,13 @@ std::string PlaceOfChartPixel(acquisition::Program& p, int column, int dibRow) {
   const auto g =
       c.projection->Inverse({c.topLeft.x + x * c.PixelWidth(), c.topLeft.y - y * c.PixelWidth()});
   if (!g) return {};
+  return PlaceText(g->latitude, g->longitude);
+}
+
+std::string PlaceText(double latitude, double longitude) {
   char text[48];
-  std::snprintf(text, sizeof text, " %.2f%c %.2f%c", std::fabs(g->latitude),
-                g->latitude >= 0 ? 'N' : 'S', std::fabs(g->longitude),
-                g->longitude >= 0 ? 'E' : 'W');
+  std::snprintf(text, sizeof text, " %.2f%c %.2f%c", std::fabs(latitude), latitude >= 0 ? 'N' : 'S',
+                std::fabs(longitude), longitude >= 0 ? 'E' : 'W');
   return text;
 }
 

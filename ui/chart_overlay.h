@@ -21,4 +21,7 @@ void DrawChartOverlay(platform::Canvas& canvas, acquisition::Program& program);
 // " 54.33N 17.77E" for a pixel of the placed chart (dibRow 0 the bottom row).
 std::string PlaceOfChartPixel(acquisition::Program& program, int column, int dibRow);
 
+// A place as the probe shows it: " 12.34N 5.67W".
+std::string PlaceText(double latitude, double longitude);
+
 }  // namespace tolma::ui

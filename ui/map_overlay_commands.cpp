@@ -177,11 +177,7 @@ std::string PlaceOfPixel(acquisition::Program& p, int column, int dibRow) {
   const double shownRow = pass->Layout().rows - 1 - dibRow;
   const auto g = pass->GroundAt({column + 0.5, shownRow + 0.5});
   if (!g) return {};
-  char text[48];
-  std::snprintf(text, sizeof text, " %.2f%c %.2f%c", std::fabs(g->latitude),
-                g->latitude >= 0 ? 'N' : 'S', std::fabs(g->longitude),
-                g->longitude >= 0 ? 'E' : 'W');
-  return text;
+  return PlaceText(g->latitude, g->longitude);
 }
 
 }  // namespace tolma::ui
