@@ -1,8 +1,8 @@
 // The map over a fax chart in the window: the chart's area given in a
 // prompt, the overlay shown in the view, and the probe telling where a pixel
 // lies.
-#include <fstream>
 
+#include "acquisition/wave_fixture.h"
 #include "resources/command_id.h"
 #include "synth/wave_writer.h"
 #include "synth/wefax_signal.h"
@@ -23,9 +23,7 @@ class ChartOverlayWindowTest : public UiFixture {
     o.lines = 200;
     o.phasingLines = 15;
     o.pattern = synth::Pattern::Checker;
-    const std::vector<uint8_t> bytes = *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16);
-    std::ofstream("chart.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    test::WriteBytes("chart.wav", *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16));
     main_->OnCommand(resources::kAutomaticFaxMode);
     window_->fileChoices.push_back("chart.wav");
     main_->OnCommand(resources::kWaveInputFile);

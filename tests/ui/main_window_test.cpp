@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "acquisition/wave_fixture.h"
 #include "acquisition/wave_header.h"
 #include "resources/command_id.h"
 #include "resources/string_table.h"
@@ -139,8 +140,7 @@ TEST_F(MainWindowTest, AFileRunWithoutALineSaysWhyAndWhatToTry) {
   const auto header = acquisition::BuildWaveHeader(1, dataBytes);
   std::vector<uint8_t> bytes(header.begin(), header.end());
   bytes.resize(bytes.size() + dataBytes, 128);
-  std::ofstream("silence.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  test::WriteBytes("silence.wav", bytes);
   window_->fileChoices.push_back("silence.wav");
   main_->OnCommand(5);
   const size_t before = window_->messages.size();
@@ -177,9 +177,7 @@ TEST_F(MainWindowTest, EnhancedDecodingChoosesTheDecoderOfTheFileRuns) {
   o.snrDb = 0;
   o.seed = 4;
   o.leadSeconds = o.tailSeconds = 1;
-  const std::vector<uint8_t> bytes = *synth::EncodeWave(synth::SynthesiseApt(o).samples, 8);
-  std::ofstream("weak.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  test::WriteBytes("weak.wav", *synth::EncodeWave(synth::SynthesiseApt(o).samples, 8));
   EXPECT_FALSE(window_->menuChecked[82]);
   for (const bool enhanced : {false, true, false}) {
     SCOPED_TRACE(enhanced ? "enhanced" : "exact");
@@ -206,9 +204,7 @@ TEST_F(MainWindowTest, AutomaticFaxModeDecodesABroadcastOfAnyMode) {
   o.lines = 20;
   o.phasingLines = 15;
   o.pattern = synth::Pattern::Checker;
-  const std::vector<uint8_t> bytes = *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16);
-  std::ofstream("fax.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  test::WriteBytes("fax.wav", *synth::EncodeWave(synth::SynthesiseWefax(o).samples, 16));
   EXPECT_FALSE(window_->menuChecked[83]);
   main_->OnCommand(83);
   EXPECT_TRUE(window_->menuChecked[83]);
